@@ -1,0 +1,78 @@
+// Transform: a GameObject's place in the hierarchy and its pose.
+// Positions are in metres, angles in degrees, rotations as quaternions.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace gw {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform* parent() const { return parent_; }
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    /// The first direct child with this name, or null.
+    Transform* Find(std::string_view name) const;
+    Transform& root();
+    bool IsChildOf(const Transform& ancestor) const;
+
+    /// Re-parents; with worldPositionStays the world pose is kept. Null makes it a root.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quat& q);
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    /// Local Euler angles in degrees; reads back what was last set while unchanged since.
+    Vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(const Vec3& degrees);
+
+    Vec3 position() const;
+    void SetPosition(const Vec3& p);
+    Quat rotation() const;
+    void SetRotation(const Quat& q);
+    Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+
+    /// Turns by Euler angles in degrees about the object's own axes (Space::Self) or the
+    /// world's. Rotate({0, a, 0}) is a turn about the object's own up axis.
+    void Rotate(const Vec3& degrees, Space space = Space::Self);
+    void Translate(const Vec3& delta, Space space = Space::Self);
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+
+    glm::mat4 localToWorldMatrix() const;
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+
+private:
+    friend class World;
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+    Vec3 eulerHint_{0, 0, 0};
+    bool eulerHintValid_ = true;
+};
+
+}  // namespace gw
