@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/Application.h"
+#include "platform/core/Asset.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"

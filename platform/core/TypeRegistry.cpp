@@ -19,6 +19,7 @@ std::string FieldType::Describe() const {
         case Kind::Vec4: return "a list of 4 numbers";
         case Kind::Object: return "an object reference (\"@id\")";
         case Kind::Component: return "a reference to a " + refType + " (\"@id\" or \"@id:" + refType + "\")";
+        case Kind::Asset: return "the name of a " + refType;
         case Kind::List: return "a list of " + (element ? element->Describe() : std::string("values"));
         case Kind::Event: return "a list of event bindings";
     }
@@ -184,5 +185,26 @@ void Event::Invoke(const FieldValue& value) const {
 
 // The object's own operations, for widget bindings that switch panels on and off.
 GW_REGISTER_AS(GameObject, "GameObject") { type.Op("SetActive", &GameObject::SetActive); }
+
+}  // namespace gw
+
+namespace gw {
+namespace {
+std::map<std::string, AssetRegistry::Resolver, std::less<>>& Resolvers() {
+    static std::map<std::string, AssetRegistry::Resolver, std::less<>> r;
+    return r;
+}
+}  // namespace
+
+void AssetRegistry::SetResolver(std::string_view typeName, Resolver resolver) {
+    Resolvers()[std::string(typeName)] = std::move(resolver);
+}
+
+std::shared_ptr<Asset> AssetRegistry::Resolve(std::string_view typeName, std::string_view name) {
+    auto it = Resolvers().find(typeName);
+    return it == Resolvers().end() ? nullptr : it->second(name);
+}
+
+bool AssetRegistry::HasResolver(std::string_view typeName) { return Resolvers().count(typeName) > 0; }
 
 }  // namespace gw

@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Asset.h"
 #include "platform/core/Event.h"
 #include "platform/core/FieldValue.h"
 #include "platform/core/GameObject.h"
@@ -27,10 +28,10 @@ namespace gw {
 
 /// What a field or argument holds.
 struct FieldType {
-    enum class Kind { None, Bool, Int, Float, String, Vec2, Vec3, Vec4, Object, Component, List, Event };
+    enum class Kind { None, Bool, Int, Float, String, Vec2, Vec3, Vec4, Object, Component, Asset, List, Event };
     FieldType(Kind k = Kind::None, std::string ref = {}) : kind(k), refType(std::move(ref)) {}
     Kind kind;
-    std::string refType;                 // Component kind: the registered type it needs
+    std::string refType;                 // Component / Asset kind: the registered type it needs
     std::shared_ptr<FieldType> element;  // List kind: the element type
     std::string Describe() const;
 };
@@ -156,8 +157,29 @@ struct FieldTraits<Vec4> : VecTraits<4> {};
 
 std::shared_ptr<GameObject> ObjectOf(const FieldValue& v);
 
+/// An asset field: the scene names it by text; the asset type's resolver finds it.
 template <class U>
-struct FieldTraits<Ref<U>> {
+struct FieldTraits<Ref<U>, std::enable_if_t<std::is_base_of_v<Asset, U>>> {
+    static FieldType Type() { return {FieldType::Kind::Asset, U::kTypeName}; }
+    static void From(const FieldValue& v, Ref<U>& out, const char* label) {
+        if (v.IsNull()) {
+            out = Ref<U>();
+        } else {
+            if (!v.Is<std::string>()) BadValue((std::string("the name of a ") + U::kTypeName).c_str(), v);
+            auto a = std::dynamic_pointer_cast<U>(AssetRegistry::Resolve(U::kTypeName, v.As<std::string>()));
+            if (!a) throw std::invalid_argument(std::string("no ") + U::kTypeName + " named \"" + v.As<std::string>() + "\"");
+            out = Ref<U>(a);
+        }
+        out.SetLabel(label);
+    }
+    static FieldValue To(const Ref<U>& r) {
+        if (auto* a = r.TryGet()) return a->name;
+        return {};
+    }
+};
+
+template <class U>
+struct FieldTraits<Ref<U>, std::enable_if_t<!std::is_base_of_v<Asset, U>>> {
     static constexpr bool kObject = std::is_same_v<U, GameObject> || std::is_same_v<U, Transform>;
     static FieldType Type() {
         if constexpr (kObject) return {FieldType::Kind::Object};
