@@ -8,7 +8,9 @@ DueQueue::Key DueQueue::Post(double due, std::function<void()> run) {
     return key;
 }
 
-void DueQueue::Cancel(const Key& key) { queue_.erase(key); }
+void DueQueue::Cancel(const Key& key) {
+    queue_.erase(key);
+}
 
 void DueQueue::RunDue(double now) {
     const std::uint64_t firstLate = nextSeq_;
@@ -22,6 +24,8 @@ void DueQueue::RunDue(double now) {
     }
 }
 
-void DueQueue::Clear() { queue_.clear(); }
+void DueQueue::Clear() {
+    queue_.clear();
+}
 
 }  // namespace gw::sdk

@@ -11,7 +11,7 @@
 namespace gw::sdk {
 
 class DueQueue {
-public:
+  public:
     /// Identifies one queued callback, for Cancel.
     using Key = std::pair<double, std::uint64_t>;
 
@@ -25,7 +25,7 @@ public:
     void Clear();
     std::size_t Size() const { return queue_.size(); }
 
-private:
+  private:
     std::map<Key, std::function<void()>> queue_;
     std::uint64_t nextSeq_ = 0;
 };

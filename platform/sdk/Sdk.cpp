@@ -21,7 +21,8 @@ std::string ReadSections(const Json& json, Sections& out) {
             std::optional<ads::NetworkSettings> s = ads::ParseNetworkSettings(value.dump(), error);
             if (s) out.ads = *s;
         } else if (key == "consent") {
-            std::optional<consent::ConsentSettings> s = consent::ParseConsentSettings(value.dump(), error);
+            std::optional<consent::ConsentSettings> s =
+                consent::ParseConsentSettings(value.dump(), error);
             if (s) out.consent = *s;
         } else {
             error = "has an unknown section \"" + key + "\"";

@@ -7,11 +7,10 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace gw::sdk {
 
@@ -27,7 +26,8 @@ using FieldTable = std::map<std::string, FieldReader<T>, std::less<>>;
 /// Applies every key of `object` through `table`; returns the first problem, naming
 /// `where` and the key, or empty.
 template <class T>
-std::string ReadFields(const Json& object, const FieldTable<T>& table, T& out, std::string_view where) {
+std::string ReadFields(const Json& object, const FieldTable<T>& table, T& out,
+                       std::string_view where) {
     if (!object.is_object()) return std::string(where) + " must be an object";
     for (const auto& [key, value] : object.items()) {
         auto it = table.find(key);
@@ -39,7 +39,8 @@ std::string ReadFields(const Json& object, const FieldTable<T>& table, T& out, s
 }
 
 template <class T>
-FieldReader<T> NumberField(double T::*member, double min, double max = std::numeric_limits<double>::max()) {
+FieldReader<T> NumberField(double T::*member, double min,
+                           double max = std::numeric_limits<double>::max()) {
     return [=](const Json& v, T& out) -> std::string {
         if (!v.is_number()) return "must be a number";
         const double d = v.get<double>();
@@ -53,9 +54,10 @@ template <class T, class I>
 FieldReader<T> IntegerField(I T::*member, std::int64_t min, std::int64_t max) {
     return [=](const Json& v, T& out) -> std::string {
         if (!v.is_number_integer()) return "must be a whole number";
-        const std::int64_t i = v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(INT64_MAX)
-                                   ? INT64_MAX
-                                   : v.get<std::int64_t>();
+        const std::int64_t i =
+            v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(INT64_MAX)
+                ? INT64_MAX
+                : v.get<std::int64_t>();
         if (i < min || i > max) return "is out of range";
         out.*member = static_cast<I>(i);
         return {};

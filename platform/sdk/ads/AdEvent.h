@@ -9,7 +9,7 @@ namespace gw::ads {
 
 template <class... Args>
 class AdEvent {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     /// Attaches a handler; an empty one is ignored.
@@ -25,7 +25,7 @@ public:
     void Clear() { handlers_.clear(); }
     std::size_t Count() const { return handlers_.size(); }
 
-private:
+  private:
     std::vector<Handler> handlers_;
 };
 

@@ -8,20 +8,22 @@
 namespace gw::ads {
 
 class AdRequest {
-public:
-    std::set<std::string> keywords;                  // targeting words; none by default
-    std::map<std::string, std::string> extras;       // text key to text value; none by default
+  public:
+    std::set<std::string> keywords;             // targeting words; none by default
+    std::map<std::string, std::string> extras;  // text key to text value; none by default
 
-    /// Builds a request one keyword or extra at a time.
-    class Builder {
-    public:
-        Builder& AddKeyword(std::string keyword);
-        Builder& AddExtra(std::string key, std::string value);
-        AdRequest Build() const { return request_; }
+    class Builder;
+};
 
-    private:
-        AdRequest request_;
-    };
+/// Builds a request one keyword or extra at a time.
+class AdRequest::Builder {
+  public:
+    Builder& AddKeyword(std::string keyword);
+    Builder& AddExtra(std::string key, std::string value);
+    AdRequest Build() const { return request_; }
+
+  private:
+    AdRequest request_;
 };
 
 }  // namespace gw::ads

@@ -27,8 +27,12 @@ int SmartHeight(int screenHeightDp) {
 
 }  // namespace
 
-int ScreenMetrics::WidthDp() const { return ToDp(widthPixels, density); }
-int ScreenMetrics::HeightDp() const { return ToDp(heightPixels, density); }
+int ScreenMetrics::WidthDp() const {
+    return ToDp(widthPixels, density);
+}
+int ScreenMetrics::HeightDp() const {
+    return ToDp(heightPixels, density);
+}
 
 AdSize AdSize::CurrentOrientationAnchoredAdaptive(int widthDp) {
     return AnchoredAdaptive(widthDp, Network::Instance().Screen());
@@ -54,8 +58,8 @@ std::string AdSize::Name() const {
 }
 
 const char* PositionName(AdPosition position) {
-    static constexpr std::array<const char*, 7> kNames = {"Top",        "Bottom",      "TopLeft", "TopRight",
-                                                          "BottomLeft", "BottomRight", "Center"};
+    static constexpr std::array<const char*, 7> kNames = {
+        "Top", "Bottom", "TopLeft", "TopRight", "BottomLeft", "BottomRight", "Center"};
     return kNames[static_cast<std::size_t>(position)];
 }
 

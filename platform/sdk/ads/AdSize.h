@@ -10,7 +10,7 @@ namespace gw::ads {
 struct ScreenMetrics {
     int widthPixels = 1920;  // landscape phone by default
     int heightPixels = 1080;
-    float density = 3.0f;    // pixels per dp
+    float density = 3.0f;  // pixels per dp
     int WidthDp() const;
     int HeightDp() const;
     bool Landscape() const { return widthPixels >= heightPixels; }

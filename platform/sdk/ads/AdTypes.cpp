@@ -18,8 +18,8 @@ std::string AdError::ToString() const {
 std::string ResponseInfo::ToString() const {
     char latencyText[32];
     std::snprintf(latencyText, sizeof latencyText, "%.3f", latency);
-    return "Response ID: " + responseId + ", Adapter: " + adapterClassName + ", Ad unit: " + adUnitId +
-           ", Latency: " + latencyText + " s";
+    return "Response ID: " + responseId + ", Adapter: " + adapterClassName +
+           ", Ad unit: " + adUnitId + ", Latency: " + latencyText + " s";
 }
 
 }  // namespace gw::ads

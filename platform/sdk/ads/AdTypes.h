@@ -29,8 +29,8 @@ enum class AdErrorCode : int {
 
 /// Why a full-screen ad could not be shown.
 struct AdError {
-    int code = 0;                  // an AdErrorCode value
-    std::string message;           // one sentence for the log
+    int code = 0;         // an AdErrorCode value
+    std::string message;  // one sentence for the log
     std::string domain = "gw.ads";
     /// "Code: <code>, Domain: <domain>, Message: <message>".
     std::string ToString() const;
@@ -44,7 +44,7 @@ struct ResponseInfo {
     std::string responseId;        // unique per request within a run, e.g. "interstitial-3"
     std::string adapterClassName;  // the adapter that filled it
     std::string adUnitId;
-    double latency = 0;            // real seconds the load took
+    double latency = 0;  // real seconds the load took
     /// One line naming the response id, adapter, ad unit and latency; empty fields when none.
     std::string ToString() const;
 };
@@ -72,19 +72,22 @@ struct AdapterStatus {
 /// Passed to the initialisation callback: one entry per adapter, keyed by class name.
 struct InitializationStatus {
     std::map<std::string, AdapterStatus> adapterStatusMap;
-    const std::map<std::string, AdapterStatus>& GetAdapterStatusMap() const { return adapterStatusMap; }
+    const std::map<std::string, AdapterStatus>& GetAdapterStatusMap() const {
+        return adapterStatusMap;
+    }
 };
 
 /// What a filled request hands to the new ad object. Only the network makes one, so ads
 /// come from loads alone.
 class AdResponse {
-public:
+  public:
     const ResponseInfo& Info() const { return info_; }
     std::uint64_t Generation() const { return generation_; }
 
-private:
+  private:
     friend class Network;
-    AdResponse(ResponseInfo info, std::uint64_t generation) : info_(std::move(info)), generation_(generation) {}
+    AdResponse(ResponseInfo info, std::uint64_t generation)
+        : info_(std::move(info)), generation_(generation) {}
     ResponseInfo info_;
     std::uint64_t generation_ = 0;
 };

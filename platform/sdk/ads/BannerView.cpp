@@ -4,18 +4,26 @@
 
 namespace gw::ads {
 
-BannerView::BannerView(int id, std::string adUnitId, AdSize size, AdPosition position, std::uint64_t generation)
-    : id_(id), adUnitId_(std::move(adUnitId)), size_(size), position_(position), generation_(generation) {}
+BannerView::BannerView(int id, std::string adUnitId, AdSize size, AdPosition position,
+                       std::uint64_t generation)
+    : id_(id),
+      adUnitId_(std::move(adUnitId)),
+      size_(size),
+      position_(position),
+      generation_(generation) {}
 
-std::shared_ptr<BannerView> BannerView::Create(std::string adUnitId, AdSize size, AdPosition position) {
+std::shared_ptr<BannerView> BannerView::Create(std::string adUnitId, AdSize size,
+                                               AdPosition position) {
     Network& network = Network::Instance();
-    std::shared_ptr<BannerView> view(
-        new BannerView(network.NextBannerId(), std::move(adUnitId), size, position, network.Generation()));
+    std::shared_ptr<BannerView> view(new BannerView(network.NextBannerId(), std::move(adUnitId),
+                                                    size, position, network.Generation()));
     network.RegisterBanner(view);
     return view;
 }
 
-bool BannerView::IsDestroyed() const { return destroyed_ || generation_ != Network::Instance().Generation(); }
+bool BannerView::IsDestroyed() const {
+    return destroyed_ || generation_ != Network::Instance().Generation();
+}
 
 void BannerView::LoadAd(const AdRequest& request) {
     if (IsDestroyed()) return;

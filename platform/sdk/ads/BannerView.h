@@ -15,9 +15,10 @@
 namespace gw::ads {
 
 class BannerView : public std::enable_shared_from_this<BannerView> {
-public:
+  public:
     /// A new view, not loaded yet, visible once loaded.
-    static std::shared_ptr<BannerView> Create(std::string adUnitId, AdSize size, AdPosition position);
+    static std::shared_ptr<BannerView> Create(std::string adUnitId, AdSize size,
+                                              AdPosition position);
     BannerView(const BannerView&) = delete;
     BannerView& operator=(const BannerView&) = delete;
 
@@ -48,8 +49,9 @@ public:
     AdEvent<> onBannerAdLoaded;
     AdEvent<const LoadAdError&> onBannerAdLoadFailed;
 
-private:
-    BannerView(int id, std::string adUnitId, AdSize size, AdPosition position, std::uint64_t generation);
+  private:
+    BannerView(int id, std::string adUnitId, AdSize size, AdPosition position,
+               std::uint64_t generation);
 
     int id_;
     std::string adUnitId_;

@@ -11,9 +11,13 @@ bool FullScreenAd::Live() const {
     return state_ != State::Destroyed && generation_ == Network::Instance().Generation();
 }
 
-bool FullScreenAd::CanShowAd() const { return Live() && state_ == State::Ready; }
+bool FullScreenAd::CanShowAd() const {
+    return Live() && state_ == State::Ready;
+}
 
-void FullScreenAd::Destroy() { state_ = State::Destroyed; }
+void FullScreenAd::Destroy() {
+    state_ = State::Destroyed;
+}
 
 void FullScreenAd::Present(std::function<void(const Reward&)> onReward) {
     Network::Instance().ShowFullScreen(shared_from_this(), std::move(onReward));

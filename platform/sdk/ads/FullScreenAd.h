@@ -14,7 +14,7 @@
 namespace gw::ads {
 
 class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
-public:
+  public:
     virtual ~FullScreenAd() = default;
     FullScreenAd(const FullScreenAd&) = delete;
     FullScreenAd& operator=(const FullScreenAd&) = delete;
@@ -37,12 +37,12 @@ public:
     AdEvent<> onAdFullScreenContentClosed;
     AdEvent<const AdError&> onAdFullScreenContentFailed;
 
-protected:
+  protected:
     FullScreenAd(AdFormat format, const AdResponse& response);
     /// Puts the ad on screen through the network; `onReward` is empty for unrewarded formats.
     void Present(std::function<void(const Reward&)> onReward);
 
-private:
+  private:
     friend class Network;
     enum class State { Ready, Shown, Destroyed };
 

@@ -12,9 +12,10 @@
 namespace gw::ads {
 
 class InterstitialAd : public FullScreenAd {
-public:
+  public:
     /// Gets the loaded ad and no error, or none and the load error.
-    using LoadCallback = std::function<void(std::shared_ptr<InterstitialAd> ad, std::optional<LoadAdError> error)>;
+    using LoadCallback =
+        std::function<void(std::shared_ptr<InterstitialAd> ad, std::optional<LoadAdError> error)>;
 
     /// Requests an ad; `callback` runs from the network's Tick after the load latency
     /// (at the next Tick for a malformed identifier), never inside this call.
@@ -23,8 +24,9 @@ public:
     /// Shows the ad: the app goes to the background until the ad closes.
     void Show();
 
-private:
-    explicit InterstitialAd(const AdResponse& response) : FullScreenAd(AdFormat::Interstitial, response) {}
+  private:
+    explicit InterstitialAd(const AdResponse& response)
+        : FullScreenAd(AdFormat::Interstitial, response) {}
 };
 
 }  // namespace gw::ads

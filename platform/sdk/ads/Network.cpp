@@ -19,7 +19,8 @@ constexpr std::size_t kRequestLogLength = 256;
 constexpr std::string_view kAdUnitPrefix = "ca-app-pub-";
 
 bool AllDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 template <class E>
@@ -52,7 +53,8 @@ bool IsWellFormedAdUnitId(const std::string& adUnitId) {
     if (!id.starts_with(kAdUnitPrefix)) return false;
     id.remove_prefix(kAdUnitPrefix.size());
     const std::size_t slash = id.find('/');
-    return slash != std::string_view::npos && AllDigits(id.substr(0, slash)) && AllDigits(id.substr(slash + 1));
+    return slash != std::string_view::npos && AllDigits(id.substr(0, slash)) &&
+           AllDigits(id.substr(slash + 1));
 }
 
 Network& Network::Instance() {
@@ -60,16 +62,20 @@ Network& Network::Instance() {
     return network;
 }
 
-Network::Network() { Reseed(); }
+Network::Network() {
+    Reseed();
+}
 
 void Network::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
     const int latencyMillis = static_cast<int>(std::lround(settings_.initializeLatency * 1000));
-    queue_.Post(now_ + settings_.initializeLatency, [this, onComplete = std::move(onComplete), latencyMillis] {
-        initialized_ = true;
-        InitializationStatus status;
-        status.adapterStatusMap[std::string(kAdapterClassName)] = {AdapterState::Ready, "Ready", latencyMillis};
-        if (onComplete) onComplete(status);
-    });
+    queue_.Post(now_ + settings_.initializeLatency,
+                [this, onComplete = std::move(onComplete), latencyMillis] {
+                    initialized_ = true;
+                    InitializationStatus status;
+                    status.adapterStatusMap[std::string(kAdapterClassName)] = {
+                        AdapterState::Ready, "Ready", latencyMillis};
+                    if (onComplete) onComplete(status);
+                });
 }
 
 void Network::Tick(double realNowSeconds) {
@@ -85,7 +91,8 @@ void Network::Configure(const NetworkSettings& settings) {
 bool Network::LoadSettings(const std::string& path) {
     std::string error;
     std::optional<sdk::Json> json = sdk::ReadJsonFile(path, error);
-    std::optional<NetworkSettings> settings = json ? ParseNetworkSettings(json->dump(), error) : std::nullopt;
+    std::optional<NetworkSettings> settings =
+        json ? ParseNetworkSettings(json->dump(), error) : std::nullopt;
     if (!settings) {
         Log::Error("Ads: settings file \"" + path + "\" " + error + "; using the default settings");
         Configure(NetworkSettings{});
@@ -112,8 +119,10 @@ bool Network::CloseFullScreenAd(bool rewardEarned) {
     if (onScreen_->closeKey) queue_.Cancel(*onScreen_->closeKey);
     if (onScreen_->rewardPending) {
         queue_.Cancel(*onScreen_->rewardKey);
-        if (rewardEarned) queue_.Post(now_, [this] { GrantReward(); });
-        else onScreen_->rewardPending = false;
+        if (rewardEarned)
+            queue_.Post(now_, [this] { GrantReward(); });
+        else
+            onScreen_->rewardPending = false;
     }
     queue_.Post(now_, [this] { FinishFullScreen(); });
     return true;
@@ -139,7 +148,8 @@ void Network::Reset() {
     Reseed();
 }
 
-void Network::RequestAd(AdFormat format, const std::string& adUnitId, const AdRequest& request, LoadDone done) {
+void Network::RequestAd(AdFormat format, const std::string& adUnitId, const AdRequest& request,
+                        LoadDone done) {
     const FormatSettings& fs = settings_.For(format);
     const bool wellFormed = IsWellFormedAdUnitId(adUnitId);
     const bool filled = wellFormed && Draw(format) < fs.fillRate;
@@ -148,24 +158,30 @@ void Network::RequestAd(AdFormat format, const std::string& adUnitId, const AdRe
 
     if (!wellFormed) {
         LoadAdError error = MakeError<LoadAdError>(
-            AdErrorCode::InvalidRequest,
-            "Invalid ad unit identifier \"" + adUnitId + "\": expected ca-app-pub-<digits>/<digits>.");
+            AdErrorCode::InvalidRequest, "Invalid ad unit identifier \"" + adUnitId +
+                                             "\": expected ca-app-pub-<digits>/<digits>.");
         queue_.Post(now_, [done = std::move(done), error] { done(std::nullopt, error); });
         return;
     }
     ResponseInfo info{std::string(FormatName(format)) + "-" + std::to_string(++responseCounter_),
                       std::string(kAdapterClassName), adUnitId, fs.loadLatency};
-    queue_.Post(now_ + fs.loadLatency, [this, done = std::move(done), info = std::move(info), filled] {
-        if (filled) done(AdResponse(info, generation_), std::nullopt);
-        else done(std::nullopt, MakeError<LoadAdError>(AdErrorCode::NoFill, "No fill: no ad for this request."));
-    });
+    queue_.Post(
+        now_ + fs.loadLatency, [this, done = std::move(done), info = std::move(info), filled] {
+            if (filled)
+                done(AdResponse(info, generation_), std::nullopt);
+            else
+                done(std::nullopt, MakeError<LoadAdError>(AdErrorCode::NoFill,
+                                                          "No fill: no ad for this request."));
+        });
 }
 
 std::optional<AdError> Network::ShowFailure(FullScreenAd& ad) {
     if (!ad.Live()) return MakeError<AdError>(AdErrorCode::AdDestroyed, "The ad was destroyed.");
     if (ad.state_ == FullScreenAd::State::Shown)
         return MakeError<AdError>(AdErrorCode::AdReused, "The ad has already been shown.");
-    if (onScreen_) return MakeError<AdError>(AdErrorCode::AdAlreadyShowing, "Another full-screen ad is on screen.");
+    if (onScreen_)
+        return MakeError<AdError>(AdErrorCode::AdAlreadyShowing,
+                                  "Another full-screen ad is on screen.");
     if (Draw(ad.Format()) < settings_.For(ad.Format()).showFailureRate) {
         ad.state_ = FullScreenAd::State::Shown;  // a failed show uses the ad up, as on a phone
         return MakeError<AdError>(AdErrorCode::InternalError, "The ad failed to show.");
@@ -173,9 +189,12 @@ std::optional<AdError> Network::ShowFailure(FullScreenAd& ad) {
     return std::nullopt;
 }
 
-void Network::ShowFullScreen(std::shared_ptr<FullScreenAd> ad, std::function<void(const Reward&)> onReward) {
+void Network::ShowFullScreen(std::shared_ptr<FullScreenAd> ad,
+                             std::function<void(const Reward&)> onReward) {
     if (std::optional<AdError> failure = ShowFailure(*ad)) {
-        PostEvent(ad, [error = *failure](FullScreenAd& a) { a.onAdFullScreenContentFailed.Invoke(error); });
+        PostEvent(ad, [error = *failure](FullScreenAd& a) {
+            a.onAdFullScreenContentFailed.Invoke(error);
+        });
         return;
     }
     ad->state_ = FullScreenAd::State::Shown;
@@ -193,12 +212,15 @@ void Network::Open(std::shared_ptr<FullScreenAd> ad, std::function<void(const Re
     queue_.Post(now_, [this] { NotifyPause(true); });
     PostEvent(ad, [](FullScreenAd& a) { a.onAdFullScreenContentOpened.Invoke(); });
     PostEvent(ad, [](FullScreenAd& a) { a.onAdImpressionRecorded.Invoke(); });
-    PostEvent(ad, [value = AdValue{fs.valueMicros, fs.currencyCode}](FullScreenAd& a) { a.onAdPaid.Invoke(value); });
+    PostEvent(ad, [value = AdValue{fs.valueMicros, fs.currencyCode}](FullScreenAd& a) {
+        a.onAdPaid.Invoke(value);
+    });
     if (onReward) {
         const bool atEnd = fs.rewardAfter < 0 || fs.rewardAfter > fs.showLength;
         onScreen_->onReward = std::move(onReward);
         onScreen_->rewardPending = true;
-        onScreen_->rewardKey = queue_.Post(now_ + (atEnd ? fs.showLength : fs.rewardAfter), [this] { GrantReward(); });
+        onScreen_->rewardKey =
+            queue_.Post(now_ + (atEnd ? fs.showLength : fs.rewardAfter), [this] { GrantReward(); });
     }
     if (autoClose_) ScheduleClose();  // after the reward, so a reward due at the end comes first
 }
@@ -226,7 +248,8 @@ void Network::FinishFullScreen() {
     if (ad->Live()) ad->onAdFullScreenContentClosed.Invoke();
 }
 
-void Network::PostEvent(const std::shared_ptr<FullScreenAd>& ad, std::function<void(FullScreenAd&)> raise) {
+void Network::PostEvent(const std::shared_ptr<FullScreenAd>& ad,
+                        std::function<void(FullScreenAd&)> raise) {
     queue_.Post(now_, [ad, raise = std::move(raise)] {
         if (ad->Live()) raise(*ad);
     });
@@ -266,8 +289,10 @@ BannerSnapshot Network::SnapshotOf(const BannerView& view) const {
     s.widthPixels = static_cast<int>(std::lround(s.sizeDp.width * screen_.density));
     s.heightPixels = static_cast<int>(std::lround(s.sizeDp.height * screen_.density));
     const Anchor anchor = kAnchors[static_cast<std::size_t>(view.Position())];
-    s.xPixels = static_cast<int>(std::lround((screen_.widthPixels - s.widthPixels) * anchor.across));
-    s.yPixels = static_cast<int>(std::lround((screen_.heightPixels - s.heightPixels) * anchor.down));
+    s.xPixels =
+        static_cast<int>(std::lround((screen_.widthPixels - s.widthPixels) * anchor.across));
+    s.yPixels =
+        static_cast<int>(std::lround((screen_.heightPixels - s.heightPixels) * anchor.down));
     s.loaded = view.IsLoaded();
     s.visible = view.IsVisible();
     s.onScreen = view.IsOnScreen();
@@ -284,9 +309,14 @@ NetworkSnapshot Network::Snapshot() const {
             snap.banners.push_back(SnapshotOf(*view));
     if (onScreen_) {
         const FullScreenAd& ad = *onScreen_->ad;
-        snap.fullScreen = FullScreenSnapshot{ad.Format(),         ad.AdUnitId(),   ad.GetResponseInfo().responseId,
-                                             onScreen_->shownAt,  onScreen_->showLength, autoClose_,
-                                             bool(onScreen_->onReward), onScreen_->rewardEarned};
+        snap.fullScreen = FullScreenSnapshot{ad.Format(),
+                                             ad.AdUnitId(),
+                                             ad.GetResponseInfo().responseId,
+                                             onScreen_->shownAt,
+                                             onScreen_->showLength,
+                                             autoClose_,
+                                             bool(onScreen_->onReward),
+                                             onScreen_->rewardEarned};
     }
     return snap;
 }

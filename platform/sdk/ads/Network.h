@@ -49,10 +49,10 @@ struct FullScreenSnapshot {
     AdFormat format = AdFormat::Interstitial;
     std::string adUnitId;
     std::string responseId;
-    double shownAt = 0;        // real seconds (network clock) when Show was called
-    double showLength = 0;     // real seconds it stays up if not closed
+    double shownAt = 0;     // real seconds (network clock) when Show was called
+    double showLength = 0;  // real seconds it stays up if not closed
     bool closesByItself = true;
-    bool rewarded = false;     // a rewarded format
+    bool rewarded = false;  // a rewarded format
     bool rewardEarned = false;
 };
 
@@ -60,7 +60,7 @@ struct NetworkSnapshot {
     double now = 0;  // the realNowSeconds of the latest Tick
     bool initialized = false;
     ScreenMetrics screen;
-    std::vector<BannerSnapshot> banners;         // every live view, drawn or not
+    std::vector<BannerSnapshot> banners;           // every live view, drawn or not
     std::optional<FullScreenSnapshot> fullScreen;  // the ad on screen, if any
 };
 
@@ -69,16 +69,16 @@ struct RequestRecord {
     AdFormat format = AdFormat::Banner;
     std::string adUnitId;
     AdRequest request;
-    double time = 0;        // network clock
+    double time = 0;  // network clock
     bool wellFormed = false;
-    bool filled = false;    // will be answered with an ad
+    bool filled = false;  // will be answered with an ad
 };
 
 /// True for "ca-app-pub-<digits>/<digits>".
 bool IsWellFormedAdUnitId(const std::string& adUnitId);
 
 class Network {
-public:
+  public:
     /// The process-wide network.
     static Network& Instance();
 
@@ -131,7 +131,7 @@ public:
     /// Counts resets; ads remember the one they were loaded in.
     std::uint64_t Generation() const { return generation_; }
 
-private:
+  private:
     friend class BannerView;
     friend class FullScreenAd;
     friend class InterstitialAd;
@@ -155,8 +155,10 @@ private:
     };
 
     Network();
-    void RequestAd(AdFormat format, const std::string& adUnitId, const AdRequest& request, LoadDone done);
-    void ShowFullScreen(std::shared_ptr<FullScreenAd> ad, std::function<void(const Reward&)> onReward);
+    void RequestAd(AdFormat format, const std::string& adUnitId, const AdRequest& request,
+                   LoadDone done);
+    void ShowFullScreen(std::shared_ptr<FullScreenAd> ad,
+                        std::function<void(const Reward&)> onReward);
     void RegisterBanner(const std::shared_ptr<BannerView>& view);
     int NextBannerId() { return nextBannerId_++; }
 
@@ -165,7 +167,8 @@ private:
     void ScheduleClose();
     void GrantReward();
     void FinishFullScreen();
-    void PostEvent(const std::shared_ptr<FullScreenAd>& ad, std::function<void(FullScreenAd&)> raise);
+    void PostEvent(const std::shared_ptr<FullScreenAd>& ad,
+                   std::function<void(FullScreenAd&)> raise);
     void NotifyPause(bool paused);
     double Draw(AdFormat format);
     void Reseed();

@@ -30,7 +30,8 @@ std::string ReadFormats(const Json& v, NetworkSettings& out) {
         for (int f = 0; f < kAdFormatCount; ++f)
             if (FormatName(static_cast<AdFormat>(f)) == key) index = f;
         if (index < 0) return "names an unknown format \"" + key + "\"";
-        std::string problem = sdk::ReadFields(value, FormatFields(), out.formats[index], "\"" + key + "\"");
+        std::string problem =
+            sdk::ReadFields(value, FormatFields(), out.formats[index], "\"" + key + "\"");
         if (!problem.empty()) return "has " + problem;
     }
     return {};

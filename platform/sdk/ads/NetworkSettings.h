@@ -14,12 +14,12 @@
 namespace gw::ads {
 
 struct FormatSettings {
-    double fillRate = 1.0;           // share of well-formed requests that get an ad, 0..1
-    double loadLatency = 0.5;        // real seconds from a request to its callback
-    double showLength = 3.0;         // real seconds a full-screen ad stays up if not closed
-    double showFailureRate = 0.0;    // share of shows that fail to open, 0..1
-    double rewardAfter = -1.0;       // real seconds into a rewarded show when the reward is
-                                     // earned; negative or beyond showLength: at showLength
+    double fillRate = 1.0;         // share of well-formed requests that get an ad, 0..1
+    double loadLatency = 0.5;      // real seconds from a request to its callback
+    double showLength = 3.0;       // real seconds a full-screen ad stays up if not closed
+    double showFailureRate = 0.0;  // share of shows that fail to open, 0..1
+    double rewardAfter = -1.0;     // real seconds into a rewarded show when the reward is
+                                   // earned; negative or beyond showLength: at showLength
     std::string rewardType = "Reward";
     double rewardAmount = 10.0;
     std::int64_t valueMicros = 1000;  // paid event value, in micros of currencyCode
@@ -32,7 +32,9 @@ struct NetworkSettings {
     std::array<FormatSettings, kAdFormatCount> formats{};
 
     FormatSettings& For(AdFormat format) { return formats[static_cast<std::size_t>(format)]; }
-    const FormatSettings& For(AdFormat format) const { return formats[static_cast<std::size_t>(format)]; }
+    const FormatSettings& For(AdFormat format) const {
+        return formats[static_cast<std::size_t>(format)];
+    }
 };
 
 /// Reads settings from JSON text such as

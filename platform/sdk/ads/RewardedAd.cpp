@@ -4,13 +4,17 @@
 
 namespace gw::ads {
 
-void RewardedAd::Load(const std::string& adUnitId, const AdRequest& request, LoadCallback callback) {
+void RewardedAd::Load(const std::string& adUnitId, const AdRequest& request,
+                      LoadCallback callback) {
     Network::Instance().RequestAd(
         AdFormat::Rewarded, adUnitId, request,
-        [callback = std::move(callback)](std::optional<AdResponse> response, std::optional<LoadAdError> error) {
+        [callback = std::move(callback)](std::optional<AdResponse> response,
+                                         std::optional<LoadAdError> error) {
             if (!callback) return;
-            if (response) callback(std::shared_ptr<RewardedAd>(new RewardedAd(*response)), std::nullopt);
-            else callback(nullptr, std::move(error));
+            if (response)
+                callback(std::shared_ptr<RewardedAd>(new RewardedAd(*response)), std::nullopt);
+            else
+                callback(nullptr, std::move(error));
         });
 }
 

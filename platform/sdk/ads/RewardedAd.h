@@ -12,9 +12,10 @@
 namespace gw::ads {
 
 class RewardedAd : public FullScreenAd {
-public:
+  public:
     /// Gets the loaded ad and no error, or none and the load error.
-    using LoadCallback = std::function<void(std::shared_ptr<RewardedAd> ad, std::optional<LoadAdError> error)>;
+    using LoadCallback =
+        std::function<void(std::shared_ptr<RewardedAd> ad, std::optional<LoadAdError> error)>;
 
     /// Requests an ad; `callback` runs from the network's Tick after the load latency
     /// (at the next Tick for a malformed identifier), never inside this call.
@@ -24,7 +25,7 @@ public:
     /// before the ad closes. Closing early forfeits it.
     void Show(std::function<void(const Reward&)> onUserEarnedReward);
 
-private:
+  private:
     explicit RewardedAd(const AdResponse& response) : FullScreenAd(AdFormat::Rewarded, response) {}
 };
 

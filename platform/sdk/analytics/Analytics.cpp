@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
@@ -32,7 +31,8 @@ void Append(const LoggedEvent& event) {
     out.flush();
     if (!out && !s.writeFailed) {
         s.writeFailed = true;
-        Log::Error("Analytics: cannot write \"" + path.string() + "\"; events are kept in memory only");
+        Log::Error("Analytics: cannot write \"" + path.string() +
+                   "\"; events are kept in memory only");
     }
 }
 
@@ -46,7 +46,9 @@ void Record(LoggedEvent event) {
 
 }  // namespace
 
-void Analytics::LogEvent(const std::string& name) { Record({name, std::nullopt, 0}); }
+void Analytics::LogEvent(const std::string& name) {
+    Record({name, std::nullopt, 0});
+}
 
 void Analytics::LogEvent(const std::string& name, const std::vector<Parameter>& parameters) {
     Record({name, parameters, 0});
@@ -60,9 +62,13 @@ void Analytics::SetDataFolder(const std::string& folder) {
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
 }
 
-void Analytics::Tick(double realNowSeconds) { State().now = realNowSeconds; }
+void Analytics::Tick(double realNowSeconds) {
+    State().now = realNowSeconds;
+}
 
-const std::deque<LoggedEvent>& Analytics::Events() { return State().events; }
+const std::deque<LoggedEvent>& Analytics::Events() {
+    return State().events;
+}
 
 std::string Analytics::ToJsonLine(const LoggedEvent& event) {
     nlohmann::ordered_json line;
@@ -70,7 +76,8 @@ std::string Analytics::ToJsonLine(const LoggedEvent& event) {
     if (event.parameters) {
         line["parameters"] = nlohmann::ordered_json::array();
         for (const Parameter& p : *event.parameters)
-            line["parameters"].push_back(nlohmann::ordered_json{{"name", p.name}, {"value", p.value}});
+            line["parameters"].push_back(
+                nlohmann::ordered_json{{"name", p.name}, {"value", p.value}});
     }
     line["time"] = event.time;
     // Texts from the game may hold any bytes; a broken one must not lose the event.

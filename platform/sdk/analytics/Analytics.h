@@ -27,7 +27,7 @@ struct LoggedEvent {
 };
 
 class Analytics {
-public:
+  public:
     /// Records an event by name alone.
     static void LogEvent(const std::string& name);
     /// Records an event with its parameters, in the order given.

@@ -4,7 +4,8 @@
 
 namespace gw::consent {
 
-void ConsentForm::LoadAndShowConsentFormIfRequired(std::function<void(std::optional<FormError>)> onDismissed) {
+void ConsentForm::LoadAndShowConsentFormIfRequired(
+    std::function<void(std::optional<FormError>)> onDismissed) {
     ConsentService::Instance().LoadAndShowIfRequired(std::move(onDismissed));
 }
 

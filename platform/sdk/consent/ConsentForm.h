@@ -9,10 +9,11 @@
 namespace gw::consent {
 
 class ConsentForm {
-public:
+  public:
     /// Shows the form if consent is required; `onDismissed` runs from Tick once it is
     /// answered, or at once (next Tick) when no form is needed, with none or the form error.
-    static void LoadAndShowConsentFormIfRequired(std::function<void(std::optional<FormError>)> onDismissed);
+    static void LoadAndShowConsentFormIfRequired(
+        std::function<void(std::optional<FormError>)> onDismissed);
 };
 
 }  // namespace gw::consent

@@ -9,17 +9,25 @@ void ConsentInformation::Update(const ConsentRequestParameters& parameters,
     ConsentService::Instance().Update(parameters, std::move(onDone));
 }
 
-void ConsentInformation::Update(const ConsentRequestParameters& parameters, std::function<void()> onSuccess,
+void ConsentInformation::Update(const ConsentRequestParameters& parameters,
+                                std::function<void()> onSuccess,
                                 std::function<void(const FormError&)> onFailure) {
     ConsentService::Instance().Update(
-        parameters, [onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](std::optional<FormError> error) {
-            if (error && onFailure) onFailure(*error);
-            else if (!error && onSuccess) onSuccess();
+        parameters, [onSuccess = std::move(onSuccess),
+                     onFailure = std::move(onFailure)](std::optional<FormError> error) {
+            if (error && onFailure)
+                onFailure(*error);
+            else if (!error && onSuccess)
+                onSuccess();
         });
 }
 
-ConsentStatus ConsentInformation::GetConsentStatus() { return ConsentService::Instance().Status(); }
+ConsentStatus ConsentInformation::GetConsentStatus() {
+    return ConsentService::Instance().Status();
+}
 
-bool ConsentInformation::CanRequestAds() { return ConsentService::Instance().CanRequestAds(); }
+bool ConsentInformation::CanRequestAds() {
+    return ConsentService::Instance().CanRequestAds();
+}
 
 }  // namespace gw::consent

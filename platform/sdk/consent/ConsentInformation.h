@@ -9,10 +9,11 @@
 namespace gw::consent {
 
 class ConsentInformation {
-public:
+  public:
     /// Refreshes the consent information; `onDone` gets none on success or the form error,
     /// from Tick after the update latency.
-    static void Update(const ConsentRequestParameters& parameters, std::function<void(std::optional<FormError>)> onDone);
+    static void Update(const ConsentRequestParameters& parameters,
+                       std::function<void(std::optional<FormError>)> onDone);
     /// The same with a success and a failure callback.
     static void Update(const ConsentRequestParameters& parameters, std::function<void()> onSuccess,
                        std::function<void(const FormError&)> onFailure);

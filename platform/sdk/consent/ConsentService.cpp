@@ -13,7 +13,9 @@ namespace {
 
 constexpr const char* kStoreFile = "consent.json";
 
-FormError MakeError(FormErrorCode code, std::string message) { return {static_cast<int>(code), std::move(message)}; }
+FormError MakeError(FormErrorCode code, std::string message) {
+    return {static_cast<int>(code), std::move(message)};
+}
 
 // A damaged decision file is kept for inspection under a free ".damaged" name.
 std::string MoveAside(const std::string& path) {
@@ -28,7 +30,8 @@ std::string MoveAside(const std::string& path) {
 // Why the stored JSON is not a decision, or empty.
 std::string ProblemWith(const std::optional<sdk::Json>& json) {
     if (!json) return "not valid JSON";
-    if (!json->is_object() || !json->contains("status") || (*json)["status"] != StatusName(ConsentStatus::Obtained))
+    if (!json->is_object() || !json->contains("status") ||
+        (*json)["status"] != StatusName(ConsentStatus::Obtained))
         return "no obtained status";
     if (!json->contains("personalisedAds") || !(*json)["personalisedAds"].is_boolean())
         return "no personalisedAds answer";
@@ -45,7 +48,8 @@ ConsentService& ConsentService::Instance() {
 void ConsentService::Update(const ConsentRequestParameters& parameters, Callback done) {
     lastParameters_ = parameters;
     if (!settings_.updateError.empty()) {
-        Deliver(settings_.latency, std::move(done), MakeError(FormErrorCode::InfoUpdateFailed, settings_.updateError));
+        Deliver(settings_.latency, std::move(done),
+                MakeError(FormErrorCode::InfoUpdateFailed, settings_.updateError));
         return;
     }
     queue_.Post(now_ + settings_.latency, [this, parameters, done = std::move(done)] {
@@ -64,12 +68,14 @@ ConsentStatus ConsentService::Decide(const ConsentRequestParameters& parameters)
 
 void ConsentService::LoadAndShowIfRequired(Callback dismissed) {
     if (!updated_) {
-        Deliver(0, std::move(dismissed),
-                MakeError(FormErrorCode::NotUpdated, "Consent information has not been updated yet."));
+        Deliver(
+            0, std::move(dismissed),
+            MakeError(FormErrorCode::NotUpdated, "Consent information has not been updated yet."));
     } else if (status_ != ConsentStatus::Required) {
         Deliver(0, std::move(dismissed), std::nullopt);
     } else if (!settings_.formError.empty()) {
-        Deliver(0, std::move(dismissed), MakeError(FormErrorCode::FormLoadFailed, settings_.formError));
+        Deliver(0, std::move(dismissed),
+                MakeError(FormErrorCode::FormLoadFailed, settings_.formError));
     } else if (pending_) {
         Deliver(0, std::move(dismissed),
                 MakeError(FormErrorCode::FormAlreadyShowing, "A consent form is already showing."));
@@ -115,9 +121,11 @@ void ConsentService::Tick(double realNowSeconds) {
 bool ConsentService::LoadSettings(const std::string& path) {
     std::string error;
     std::optional<sdk::Json> json = sdk::ReadJsonFile(path, error);
-    std::optional<ConsentSettings> settings = json ? ParseConsentSettings(json->dump(), error) : std::nullopt;
+    std::optional<ConsentSettings> settings =
+        json ? ParseConsentSettings(json->dump(), error) : std::nullopt;
     if (!settings) {
-        Log::Error("Consent: settings file \"" + path + "\" " + error + "; using the default settings");
+        Log::Error("Consent: settings file \"" + path + "\" " + error +
+                   "; using the default settings");
         settings_ = ConsentSettings{};
         return false;
     }
@@ -132,9 +140,13 @@ void ConsentService::SetDataFolder(const std::string& folder) {
     if (!updated_) status_ = decision_ ? ConsentStatus::Obtained : ConsentStatus::Unknown;
 }
 
-std::optional<PendingForm> ConsentService::Pending() const { return pending_; }
+std::optional<PendingForm> ConsentService::Pending() const {
+    return pending_;
+}
 
-std::string ConsentService::StorePath() const { return (std::filesystem::path(folder_) / kStoreFile).string(); }
+std::string ConsentService::StorePath() const {
+    return (std::filesystem::path(folder_) / kStoreFile).string();
+}
 
 void ConsentService::ReadStoredDecision() {
     const std::string path = StorePath();
@@ -152,7 +164,8 @@ void ConsentService::ReadStoredDecision() {
     decision_.reset();
     const std::string movedTo = MoveAside(path);
     Log::Error("Consent: stored decision \"" + path + "\" is damaged (" + problem + "); " +
-               (movedTo.empty() ? "left in place" : "moved to \"" + movedTo + "\"") + ", asking again");
+               (movedTo.empty() ? "left in place" : "moved to \"" + movedTo + "\"") +
+               ", asking again");
 }
 
 void ConsentService::Record(bool acceptPersonalisedAds) {
@@ -166,12 +179,16 @@ void ConsentService::Record(bool acceptPersonalisedAds) {
     const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::trunc);
-        out << sdk::Json{{"status", StatusName(ConsentStatus::Obtained)}, {"personalisedAds", acceptPersonalisedAds}}.dump()
+        out << sdk::Json{{"status", StatusName(ConsentStatus::Obtained)},
+                         {"personalisedAds", acceptPersonalisedAds}}
+                   .dump()
             << '\n';
         if (!out) ec = std::make_error_code(std::errc::io_error);
     }
     if (!ec) fs::rename(temporary, path, ec);
-    if (ec) Log::Error("Consent: cannot store the decision in \"" + path + "\" (" + ec.message() + "); it lasts for this run only");
+    if (ec)
+        Log::Error("Consent: cannot store the decision in \"" + path + "\" (" + ec.message() +
+                   "); it lasts for this run only");
 }
 
 void ConsentService::ClearStoredDecision() {

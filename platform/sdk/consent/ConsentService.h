@@ -25,7 +25,7 @@ struct PendingForm {
 };
 
 class ConsentService {
-public:
+  public:
     using Callback = std::function<void(std::optional<FormError>)>;
 
     static ConsentService& Instance();
@@ -57,7 +57,9 @@ public:
     /// Forgets the decision, on disk too, so the next update asks again.
     void ClearStoredDecision();
     /// The parameters of the latest Update, if any.
-    const std::optional<ConsentRequestParameters>& LastParameters() const { return lastParameters_; }
+    const std::optional<ConsentRequestParameters>& LastParameters() const {
+        return lastParameters_;
+    }
     /// Forms put before the player since Reset (answered headless or left pending).
     int FormsShown() const { return formsShown_; }
     std::size_t PendingCount() const { return queue_.Size(); }
@@ -65,7 +67,7 @@ public:
     /// The data folder and interactive mode stay.
     void Reset();
 
-private:
+  private:
     ConsentService() = default;
     ConsentStatus Decide(const ConsentRequestParameters& parameters) const;
     void Record(bool acceptPersonalisedAds);

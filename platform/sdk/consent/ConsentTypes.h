@@ -17,9 +17,9 @@ const char* StatusName(ConsentStatus status);
 
 enum class FormErrorCode : int {
     InternalError = 1,
-    InfoUpdateFailed = 2,   // the consent information could not be refreshed
-    NotUpdated = 3,         // a form was asked for before a successful update
-    FormLoadFailed = 4,     // the form could not be loaded or shown
+    InfoUpdateFailed = 2,  // the consent information could not be refreshed
+    NotUpdated = 3,        // a form was asked for before a successful update
+    FormLoadFailed = 4,    // the form could not be loaded or shown
     FormAlreadyShowing = 5,
 };
 
