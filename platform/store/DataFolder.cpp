@@ -76,7 +76,9 @@ DataFolderResult DataFolder::Init(const std::optional<std::string>& explicitFold
     return result;
 }
 
-const std::string& DataFolder::Path() { return CurrentPath(); }
+const std::string& DataFolder::Path() {
+    return CurrentPath();
+}
 
 std::string DataFolder::PrefsFile() {
     return CurrentPath().empty() ? std::string() : CurrentPath() + "/" + kPrefsFileName;

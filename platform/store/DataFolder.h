@@ -15,7 +15,7 @@ struct DataFolderResult {
 };
 
 class DataFolder {
-public:
+  public:
     /// Resolves, creates and checks the folder; on success Path() returns it from then on.
     static DataFolderResult Init(const std::optional<std::string>& explicitFolder = std::nullopt);
     /// The folder of the last successful Init(); empty before one.

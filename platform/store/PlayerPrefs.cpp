@@ -38,7 +38,9 @@ SaveStore& PlayerPrefs::Current() {
     return *s.memory;
 }
 
-void PlayerPrefs::Use(SaveStore* store) { State().current = store; }
+void PlayerPrefs::Use(SaveStore* store) {
+    State().current = store;
+}
 
 void PlayerPrefs::ResetForTests() {
     State().current = nullptr;
@@ -49,7 +51,9 @@ void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
     Current().SetInt(key, value);
 }
 
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    Current().SetFloat(key, value);
+}
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     Current().SetString(key, value);
@@ -67,6 +71,8 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
     return Current().GetString(key, defaultValue);
 }
 
-void PlayerPrefs::Save() { Current().Save(); }
+void PlayerPrefs::Save() {
+    Current().Save();
+}
 
 }  // namespace gw

@@ -12,7 +12,7 @@
 namespace gw {
 
 class PlayerPrefs {
-public:
+  public:
     /// Writes an int under `key`, committed at once.
     static void SetInt(std::string_view key, std::int32_t value);
     /// Writes a float under `key`, committed at once.

@@ -152,30 +152,47 @@ Verdict CreateSchema(sqlite3* db) {
 
 Verdict OpenDb(const std::string& path, DbHandle* out) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     out->reset(raw);
     if (rc != SQLITE_OK) return {Verdict::Failed, raw ? sqlite3_errmsg(raw) : "out of memory"};
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // Closing would fold the log into the file and delete it: not while the file is on trial.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (sqlite3_db_readonly(raw, "main") == 1) return {Verdict::Failed, "the file is read-only"};
+    return {};
+}
+
+// SQLite deletes the log beside an empty file unread; only the log holds the save then.
+Verdict CheckNotEmptyBesideLog(const std::string& path) {
+    std::error_code ec;
+    const bool emptyFile = std::filesystem::file_size(path, ec) == 0 && !ec;
+    const bool log = std::filesystem::file_size(path + "-wal", ec) > 0 && !ec;
+    if (emptyFile && log) return {Verdict::Damaged, "empty file beside a write-ahead log"};
     return {};
 }
 
 Verdict OpenChecked(const std::string& path, DbHandle* db) {
     bool empty = false;
-    Verdict v = OpenDb(path, db);
+    Verdict v = CheckNotEmptyBesideLog(path);
+    if (v.kind == Verdict::Good) v = OpenDb(path, db);
     if (v.kind == Verdict::Good) v = QuickCheck(db->get());
     if (v.kind == Verdict::Good) v = CheckSchema(db->get(), &empty);
     if (v.kind == Verdict::Good) v = Configure(db->get());
     if (v.kind == Verdict::Good && empty) v = CreateSchema(db->get());
-    if (v.kind != Verdict::Good) db->reset();
+    if (v.kind == Verdict::Good)
+        sqlite3_db_config(db->get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    else
+        db->reset();
     return v;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 // Sets the damaged file aside and logs it; false when it could not all be moved.
 bool SetAside(const std::string& path, const std::string& reason, std::string* movedTo,
@@ -285,7 +302,9 @@ bool SaveStore::Prepare() {
            sqlite3_prepare_v3(db, kGetSql, -1, kFlags, &getStatement, nullptr) == SQLITE_OK;
 }
 
-bool SaveStore::SetInt(std::string_view key, std::int32_t value) { return Put(key, value); }
+bool SaveStore::SetInt(std::string_view key, std::int32_t value) {
+    return Put(key, value);
+}
 
 bool SaveStore::SetFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
@@ -375,8 +394,8 @@ bool SaveStore::Save() {
     const int rc =
         sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_FULL, &logFrames, &copiedFrames);
     if (rc != SQLITE_OK || copiedFrames < logFrames) {
-        Log::Error("Saved data: could not make " + Quoted(path) + " durable: " +
-                   sqlite3_errmsg(db));
+        Log::Error("Saved data: could not make " + Quoted(path) +
+                   " durable: " + sqlite3_errmsg(db));
         return false;
     }
     if (!folderSynced && path != kMemoryPath) folderSynced = SyncFolder(path);

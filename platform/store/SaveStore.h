@@ -44,7 +44,7 @@ struct TouchedKey {
 };
 
 class SaveStore {
-public:
+  public:
     /// Opens or creates the database at `path` (":memory:" for a throwaway store). A damaged
     /// or foreign file is moved aside and logged, and a fresh store is returned. Returns null
     /// and fills `error` when no store can be had (folder missing, file read-only, locked).
@@ -77,7 +77,7 @@ public:
     /// Where a damaged file found at Open() was moved; empty when none was.
     const std::string& MovedAside() const { return movedAside; }
 
-private:
+  private:
     SaveStore(sqlite3* db, std::string path);
     bool Prepare();
     bool Put(std::string_view key, const PrefValue& value);
