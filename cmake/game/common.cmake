@@ -1,0 +1,3 @@
+list(APPEND GW_GAME_SOURCES
+  Scenes/scripts/LevelSelection.cpp
+  Scenes/scripts/PlayerData.cpp)
