@@ -72,6 +72,10 @@ class SaveStore {
 
     /// Keys read or written since this store was opened, ordered by key.
     std::vector<TouchedKey> TouchedKeys() const;
+
+    /// The stored value of `key` whatever its type, without counting as a read; false
+    /// when absent. For automation checks, not for the game.
+    bool Peek(std::string_view key, PrefValue* out) { return Fetch(key, out); }
     /// The database file's path as given to Open().
     const std::string& Path() const { return path; }
     /// Where a damaged file found at Open() was moved; empty when none was.

@@ -1,0 +1,83 @@
+#include "platform/host/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace gw {
+namespace {
+
+bool ToNumber(const std::string& text, long long& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size() && out >= 0;
+}
+
+bool ToSeconds(const std::string& text, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out) && out >= 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: groundworks [options]\n"
+           "\n"
+           "Plays Groundworks in a window, from the game's first scene.\n"
+           "\n"
+           "Options:\n"
+           "  --headless        run without a window or sound, on a fixed step of 1/60 s\n"
+           "  --frames N        headless: stop after N frames\n"
+           "  --seconds S       headless: stop after S seconds of game frames\n"
+           "  --scene NAME      start in scene NAME (Splash, MainMenu, LevelSelection, GamePlay)\n"
+           "  --script FILE     run an automation script headless; exit 0 when every\n"
+           "                    expectation held, 1 when one failed, 2 on a bad script\n"
+           "  --autoplay        a bot plays the levels\n"
+           "  --data-dir DIR    where saved data, logs and analytics go\n"
+           "                    (default: $XDG_DATA_HOME/groundworks)\n"
+           "  --assets DIR      the folder holding Scenes/ and Resources/\n"
+           "  --help            show this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                r.error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--scene") { if (value(v)) o.scene = v; }
+        else if (a == "--script") { if (value(v)) o.script = v; }
+        else if (a == "--data-dir") { if (value(v)) o.dataDir = v; }
+        else if (a == "--assets") { if (value(v)) o.assets = v; }
+        else if (a == "--frames") {
+            long long n = 0;
+            if (value(v) && ToNumber(v, n)) o.frames = n;
+            else if (r.error.empty()) r.error = "--frames takes a whole number of frames, not '" + v + "'";
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (value(v) && ToSeconds(v, s)) o.seconds = s;
+            else if (r.error.empty()) r.error = "--seconds takes a number of seconds, not '" + v + "'";
+        } else {
+            r.error = "unknown option '" + a + "' (see groundworks --help)";
+        }
+        if (!r.error.empty()) return r;
+    }
+    if (o.script) o.headless = true;
+    return r;
+}
+
+}  // namespace gw

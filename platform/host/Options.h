@@ -1,0 +1,32 @@
+// The command line of `groundworks`.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gw {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool autoplay = false;
+    std::optional<std::string> scene;    // start here instead of the first scene
+    std::optional<std::string> script;   // automation script (runs headless)
+    std::optional<std::string> dataDir;  // saved data, logs, analytics
+    std::optional<std::string> assets;   // folder holding Scenes/ and Resources/
+    std::optional<long long> frames;     // headless: stop after this many frames
+    std::optional<double> seconds;       // headless: stop after this much real time
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the line was understood
+};
+
+/// Reads argv; an unknown option or a missing or bad value gives an error text.
+ParseResult ParseOptions(const std::vector<std::string>& args);
+/// The text of `groundworks --help`.
+std::string UsageText();
+
+}  // namespace gw
