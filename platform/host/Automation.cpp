@@ -177,8 +177,7 @@ void AutomationRunner::Execute(const ScriptLine& line) {
         GameObject& o = Object(line, w[1]);
         double x, y, z;
         if (!ParseNumber(w[2], x) || !ParseNumber(w[3], y) || !ParseNumber(w[4], z)) Bad(line, "move takes x y z");
-        o.transform().SetPosition(Vec3(x, y, z));
-        AutomationHooks::Teleported(o);
+        o.transform().SetPosition(Vec3(x, y, z));  // physics takes a moved transform as a teleport
     } else if (cmd == "call") {
         if (w.size() != 2 && w.size() != 3) Bad(line, "call takes PATH:Type.Operation and at most one argument");
         const size_t colon = w[1].rfind(':');

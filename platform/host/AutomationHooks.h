@@ -18,8 +18,6 @@ std::string Type(GameObject& object, const std::string& text);
 /// "close" or "click" the full-screen ad on screen.
 std::string Ad(const std::string& action);
 std::string Load(const std::string& scene);
-/// Tells physics that the object was moved by hand.
-void Teleported(GameObject& object);
 
 bool TextOf(GameObject& object, std::string& text);
 bool Pref(const std::string& key, std::string& value);

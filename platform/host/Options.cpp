@@ -35,7 +35,6 @@ std::string UsageText() {
            "  --scene NAME      start in scene NAME (Splash, MainMenu, LevelSelection, GamePlay)\n"
            "  --script FILE     run an automation script headless; exit 0 when every\n"
            "                    expectation held, 1 when one failed, 2 on a bad script\n"
-           "  --autoplay        a bot plays the levels\n"
            "  --data-dir DIR    where saved data, logs and analytics go\n"
            "                    (default: $XDG_DATA_HOME/groundworks)\n"
            "  --assets DIR      the folder holding Scenes/ and Resources/\n"
@@ -58,7 +57,6 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
-        else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--scene") { if (value(v)) o.scene = v; }
         else if (a == "--script") { if (value(v)) o.script = v; }
         else if (a == "--data-dir") { if (value(v)) o.dataDir = v; }

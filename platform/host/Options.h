@@ -10,7 +10,6 @@ namespace gw {
 struct Options {
     bool headless = false;
     bool help = false;
-    bool autoplay = false;
     std::optional<std::string> scene;    // start here instead of the first scene
     std::optional<std::string> script;   // automation script (runs headless)
     std::optional<std::string> dataDir;  // saved data, logs, analytics

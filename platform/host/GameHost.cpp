@@ -1,0 +1,102 @@
+#include "platform/host/GameHost.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/core/Core.h"
+#include "platform/host/Automation.h"
+#include "platform/scene/Scene.h"
+#include "platform/sdk/Sdk.h"
+#include "platform/sdk/SdkSystem.h"
+#include "platform/store/Store.h"
+
+namespace gw {
+
+GameHost::GameHost() = default;
+
+GameHost::~GameHost() {
+    world_.reset();  // scripts may still write saved data while they go
+    PlayerPrefs::Use(nullptr);
+}
+
+int GameHost::Start(const Options& options, const HostPaths& paths, std::string& error) {
+    const DataFolderResult data = DataFolder::Init(options.dataDir);
+    if (!data.Ok()) {
+        error = data.error;
+        return 2;
+    }
+    if (!Log::OpenFile((std::filesystem::path(data.path) / "player.log").string()))
+        Log::Error("Could not write the log file in " + data.path);
+
+    std::string storeError;
+    store_ = SaveStore::Open(DataFolder::PrefsFile(), &storeError);
+    if (store_) PlayerPrefs::Use(store_.get());
+    else Log::Error("Saved data is not available this run (" + storeError + "); nothing will be kept");
+
+    sdk::SetDataFolder(data.path);
+    const std::filesystem::path sdkSettings = std::filesystem::path(data.path) / "sdk-settings.json";
+    if (std::filesystem::exists(sdkSettings)) sdk::LoadSettings(sdkSettings.string());
+
+    const Loaded<std::string> root = FindAssetRoot(options.assets, paths.sourceAssets, paths.installAssets);
+    if (!root.value) {
+        error = root.error;
+        return 2;
+    }
+    Assets::SetRoot(*root.value);
+
+    world_ = std::make_unique<World>();
+    world_->System<SdkSystem>();
+
+    std::string scene;
+    if (options.scene) {
+        // Starting elsewhere boots as the game does: the start-up resource comes first.
+        scene = *options.scene;
+        if (Resources::Find("UsedAssets").value) Instantiate(Resources::Load("UsedAssets"));
+    } else {
+        const Loaded<std::string> first = SceneManager::FirstSceneName();
+        if (!first.value) {
+            error = first.error;
+            return 2;
+        }
+        scene = *first.value;
+    }
+    const LoadResult loaded = SceneManager::LoadSceneNow(*world_, scene);
+    if (!loaded) {
+        error = loaded.error;
+        return 2;
+    }
+    return 0;
+}
+
+int GameHost::RunHeadless(const Options& options) {
+    long long limit = -1;
+    if (options.frames) limit = *options.frames;
+    else if (options.seconds) limit = std::llround(*options.seconds / kStep);
+    for (long long frame = 0; limit < 0 || frame < limit; ++frame) {
+        world_->Tick(kStep);
+        if (Application::QuitRequested()) break;
+    }
+    return 0;
+}
+
+int GameHost::RunScript(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        std::cerr << "groundworks: cannot read the script " << path << "\n";
+        return 2;
+    }
+    std::stringstream source;
+    source << in.rdbuf();
+    std::string error;
+    const std::vector<ScriptLine> lines = ParseScript(source.str(), error);
+    if (!error.empty()) {
+        std::cerr << path << ": " << error << "\n";
+        return 2;
+    }
+    AutomationRunner runner(*world_, [this](double s) { world_->Tick(s); }, std::cout, std::cerr);
+    return runner.Run(lines).exitCode;
+}
+
+}  // namespace gw

@@ -1,0 +1,44 @@
+// GameHost: what every host does before the first frame (the player's data folder, the
+// log file, the saved data, the SDK stand-ins, the game's data, the first scene) and the
+// headless loop. The windowed host shares the start-up.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/World.h"
+#include "platform/host/Options.h"
+
+namespace gw {
+
+class SaveStore;
+
+struct HostPaths {
+    std::string sourceAssets;   // the source tree, for a build run in place
+    std::string installAssets;  // the installed data folder
+};
+
+class GameHost {
+public:
+    GameHost();
+    ~GameHost();
+
+    /// Prepares everything up to and including the first scene. On failure returns the
+    /// exit status (2) with `error` saying why; 0 when ready.
+    int Start(const Options& options, const HostPaths& paths, std::string& error);
+    World& world() { return *world_; }
+
+    /// Runs headless on a fixed real step of 1/60 s until --frames/--seconds run out, the
+    /// game quits, or (with neither given) forever. Returns the exit status.
+    int RunHeadless(const Options& options);
+    /// Runs an automation script headless; returns its exit status.
+    int RunScript(const std::string& path);
+
+    static constexpr double kStep = 1.0 / 60.0;
+
+private:
+    std::unique_ptr<World> world_;
+    std::unique_ptr<SaveStore> store_;
+};
+
+}  // namespace gw
