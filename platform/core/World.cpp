@@ -53,10 +53,15 @@ void ThrowIndex(const char* label, long long index, size_t size) {
 
 World::WakeBatch::~WakeBatch() {
     if (--world_.batchDepth_ > 0) return;
-    std::vector<GameObject*> batch;
+    std::vector<std::weak_ptr<GameObject>> batch;
     batch.swap(world_.batched_);
-    for (GameObject* o : batch) o->pendingWake_ = false;
-    for (GameObject* o : batch)
+    std::vector<std::shared_ptr<GameObject>> live;
+    for (auto& w : batch)
+        if (auto o = w.lock()) {
+            o->pendingWake_ = false;
+            live.push_back(std::move(o));
+        }
+    for (auto& o : live)
         if (!o->destroyed_ && o->activeInHierarchy_) world_.WakeObject(*o);
 }
 
@@ -167,7 +172,7 @@ std::shared_ptr<GameObject> World::CreateObjectShared(std::string name, Transfor
     objects_.push_back(object);
     if (batchDepth_ > 0) {
         object->pendingWake_ = true;
-        batched_.push_back(object.get());
+        batched_.push_back(object);
     }
     if (parent) {
         parent->children_.push_back(&object->transform_);
@@ -299,6 +304,7 @@ void World::DeactivateTree(GameObject& root) {
         ++o->activation_;
         left.push_back(o);
     }
+    sweepSequences_ = true;
     for (GameObject* o : left)
         for (size_t i = 0; i < o->components_.size(); ++i) DisableComponent(*o->components_[i]);
 }
@@ -313,7 +319,13 @@ void World::Destroy(GameObject& object, double delay) {
 void World::DestroyImmediate(GameObject& object) {
     if (object.destroyed_) return;
     Remove(object);
+    Compact();
+}
+
+void World::Compact() {
+    // Drop every pointer to a removed component before the objects that own them go.
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
     std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->destroyed_; });
 }
 
@@ -322,8 +334,8 @@ void World::DontDestroyOnLoad(GameObject& object) { object.transform_.root().gam
 void World::DestroySceneObjects() {
     for (GameObject* root : Roots())
         if (!root->keepAlive) Remove(*root);
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->destroyed_; });
+    Compact();
+    if (runningId_ == 0) SweepSequences();
 }
 
 void World::Remove(GameObject& root) {
@@ -337,6 +349,7 @@ void World::Remove(GameObject& root) {
         }
         ++o->activation_;
     }
+    sweepSequences_ = true;
     for (GameObject* o : nodes) {
         for (auto& c : o->components_) {
             if (c->awoken_) SafeCall(o, c->TypeName(), "OnDestroy", [&c] { c->OnDestroy(); });
@@ -363,13 +376,23 @@ void World::EndFrame() {
         for (GameObject* o : due)
             if (!o->destroyed_) Remove(*o);
         if (!due.empty()) {
-            std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-            std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->destroyed_; });
+            Compact();
         }
     }
     std::vector<std::function<void()>> calls;
     calls.swap(endOfFrame_);
     for (auto& c : calls) SafeCall(nullptr, "engine", "end of frame", c);
+    if (sweepSequences_) SweepSequences();
+}
+
+void World::SweepSequences() {
+    sweepSequences_ = false;
+    std::vector<uint64_t> dead;
+    for (auto& [id, e] : sequences_) {
+        auto owner = e.owner.lock();
+        if (e.dead || !owner || owner->destroyed_ || owner->activation_ != e.activation) dead.push_back(id);
+    }
+    for (uint64_t id : dead) Kill(id);
 }
 
 void World::Post(std::function<void()> call) { posted_.push_back(std::move(call)); }

@@ -187,6 +187,8 @@ private:
     /// Resumes one step; false when it finished, failed or died.
     bool Step(uint64_t id, SequenceEntry& e);
     void Kill(uint64_t id);
+    /// Frees the sequences whose owner was deactivated or destroyed.
+    void SweepSequences();
 
     void ActivateTree(GameObject& object);
     void DeactivateTree(GameObject& object);
@@ -194,6 +196,7 @@ private:
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void Remove(GameObject& object);
+    void Compact();
     void RefreshActive(GameObject& object, bool parentActive);
 
     int64_t realNs_ = 0, gameNs_ = 0, realDeltaNs_ = 0, gameDeltaNs_ = 0, accumulatorNs_ = 0;
@@ -207,7 +210,8 @@ private:
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // every live component, in creation order
     std::vector<Component*> pendingStart_;
-    std::vector<GameObject*> batched_;
+    std::vector<std::weak_ptr<GameObject>> batched_;
+    bool sweepSequences_ = false;  // an owner left the active hierarchy this frame
     bool destroyPending_ = false;
 
     std::unordered_map<uint64_t, SequenceEntry> sequences_;

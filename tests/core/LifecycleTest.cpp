@@ -281,3 +281,30 @@ TEST_F(LifecycleTest, ProcessResetRestoresAppStartValues) {
 
 }  // namespace
 }  // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+TEST_F(LifecycleTest, ObjectRemovedInsideAWakeBatchIsNotWoken) {
+    {
+        World::WakeBatch batch(world);
+        GameObject& gone = world.CreateObject("gone");
+        gone.AddComponent<Probe>().label = "gone";
+        world.CreateObject("kept").AddComponent<Probe>().label = "kept";
+        world.DestroyImmediate(gone);
+    }
+    Frames(1);
+    EXPECT_EQ(log.FrameOf("gone.Awake"), -1);
+    EXPECT_NE(log.FrameOf("kept.Start"), -1);
+}
+
+TEST_F(LifecycleTest, ComponentRemovedBeforeItStartedNeverStarts) {
+    Probe& p = Make("p");
+    world.DestroySceneObjects();
+    Frames(1);
+    EXPECT_EQ(log.FrameOf("p.Start"), -1);
+    (void)p;
+}
+
+}  // namespace
+}  // namespace gw::test

@@ -187,3 +187,23 @@ TEST_F(SequenceTest, StopAllSequencesStopsOnlyThisScriptsOnes) {
 
 }  // namespace
 }  // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+TEST_F(SequenceTest, SequencesOfRemovedObjectsAreFreedAtOnce) {
+    runner->StartSequence(runner->Steps(600, 600));
+    EXPECT_EQ(world.LiveSequenceCount(), 1u);
+    world.DestroySceneObjects();
+    EXPECT_EQ(world.LiveSequenceCount(), 0u) << "a long wait must not keep its frame alive";
+}
+
+TEST_F(SequenceTest, DeactivatedOwnersSequencesAreFreedAtTheEndOfTheFrame) {
+    runner->StartSequence(runner->Steps(600, 600));
+    object->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(world.LiveSequenceCount(), 0u);
+}
+
+}  // namespace
+}  // namespace gw::test

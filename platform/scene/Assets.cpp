@@ -1,0 +1,87 @@
+#include "platform/scene/Assets.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/scene/Resources.h"
+
+namespace gw {
+namespace {
+
+std::string& RootDir() {
+    static std::string root;
+    return root;
+}
+
+std::string Under(std::string_view folder, std::string_view name, std::string_view suffix) {
+    std::string path = RootDir().empty() ? std::string() : RootDir() + "/";
+    path.append(folder).append("/").append(name).append(suffix);
+    return path;
+}
+
+bool IsDir(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+bool HoldsGameData(const std::string& dir) {
+    return !dir.empty() && IsDir(dir + "/Scenes");
+}
+
+}  // namespace
+
+void Assets::SetRoot(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    RootDir() = std::move(dir);
+    Resources::ClearCache();
+}
+
+const std::string& Assets::Root() {
+    return RootDir();
+}
+
+std::string Assets::ScenePath(std::string_view name) {
+    return Under("Scenes", name, ".scene.json");
+}
+std::string Assets::PrefabPath(std::string_view name) {
+    return Under("Resources", name, ".prefab.json");
+}
+std::string Assets::BuildSettingsPath() {
+    return Under("Scenes", "build", ".json");
+}
+
+bool IsSafeAssetName(std::string_view name) {
+    if (name.empty()) return false;
+    bool partStart = true;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f || c == '\\') return false;
+        if (c == '/') {
+            if (partStart) return false;  // empty part: "a//b", "/a"
+            partStart = true;
+            continue;
+        }
+        if (partStart && c == '.') return false;  // ".", "..", hidden files
+        partStart = false;
+    }
+    return !partStart;
+}
+
+Loaded<std::string> FindAssetRoot(std::optional<std::string> override, std::string sourceDir,
+                                  std::string installDir) {
+    if (override) {
+        if (!IsDir(*override))
+            return Loaded<std::string>::Fail("--assets \"" + *override + "\": no such folder");
+        if (!HoldsGameData(*override))
+            return Loaded<std::string>::Fail("--assets \"" + *override +
+                                             "\": the folder has no Scenes/ folder");
+        return {*override, {}};
+    }
+    if (HoldsGameData(sourceDir)) return {sourceDir, {}};
+    if (HoldsGameData(installDir)) return {installDir, {}};
+    return Loaded<std::string>::Fail("the game's data (Scenes/, Resources/) is neither in \"" +
+                                     sourceDir + "\" nor in \"" + installDir +
+                                     "\"; pass --assets DIR");
+}
+
+}  // namespace gw

@@ -1,0 +1,38 @@
+// Assets: where the game's data lives (the folder holding Scenes/ and Resources/) and
+// how a scene or prefab name becomes a file path. Names are checked before they reach
+// the file system, so a name from an automation script cannot leave the data folder.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/scene/LoadResult.h"
+
+namespace gw {
+
+class Assets {
+  public:
+    /// Sets the folder holding Scenes/ and Resources/ (also forgets cached prefabs).
+    static void SetRoot(std::string dir);
+    /// The data folder; empty means the working directory.
+    static const std::string& Root();
+    /// Root()/Scenes/<name>.scene.json
+    static std::string ScenePath(std::string_view name);
+    /// Root()/Resources/<name>.prefab.json
+    static std::string PrefabPath(std::string_view name);
+    /// Root()/Scenes/build.json
+    static std::string BuildSettingsPath();
+};
+
+/// True for a usable scene or resource name: non-empty parts joined by "/", none
+/// starting with ".", no backslash or control characters.
+bool IsSafeAssetName(std::string_view name);
+
+/// The data folder for the executable: `override` (--assets DIR) when given, else
+/// `sourceDir` when it holds Scenes/ (a build run from its tree), else `installDir`
+/// (an installed copy). A missing folder is an error that says which and why.
+Loaded<std::string> FindAssetRoot(std::optional<std::string> override, std::string sourceDir,
+                                  std::string installDir);
+
+}  // namespace gw

@@ -1,0 +1,90 @@
+#include "platform/scene/Resources.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
+#include "platform/core/World.h"
+#include "platform/scene/Assets.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneReader.h"
+
+namespace gw {
+namespace {
+
+std::map<std::string, std::shared_ptr<Prefab>, std::less<>>& Cache() {
+    static std::map<std::string, std::shared_ptr<Prefab>, std::less<>> cache;
+    return cache;
+}
+
+// Prefabs being read right now, to catch one that contains itself.
+std::set<std::string, std::less<>>& Reading() {
+    static std::set<std::string, std::less<>> reading;
+    return reading;
+}
+
+Ref<GameObject> MakeCopy(const Ref<Prefab>& prefab, World& world, Transform* parent) {
+    Prefab* p = prefab.TryGet();
+    if (!p || !p->plan) throw MissingReference("the prefab to instantiate is not set");
+    auto objects = p->plan->Instantiate(world, SceneManager::GetActiveSceneId(world), parent);
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (p->plan->objects[i].parent < 0) return Ref<GameObject>(objects[i]);
+    return {};
+}
+
+// A Ref<Prefab> field in a scene names its prefab by text.
+const bool gwPrefabResolver =
+    (AssetRegistry::SetResolver(Prefab::kTypeName,
+                                [](std::string_view name) {
+                                    auto found = Resources::Find(name);
+                                    return found ? std::static_pointer_cast<Asset>(*found.value)
+                                                 : nullptr;
+                                }),
+     true);
+
+}  // namespace
+
+GW_PROCESS_RESET(ResourcesCache) {
+    Cache().clear();
+}
+
+Loaded<std::shared_ptr<Prefab>> Resources::Find(std::string_view name) {
+    using Result = Loaded<std::shared_ptr<Prefab>>;
+    if (auto it = Cache().find(name); it != Cache().end()) return {it->second, {}};
+    if (!IsSafeAssetName(name))
+        return Result::Fail("\"" + std::string(name) + "\" is not a resource name");
+    if (Reading().count(name))
+        return Result::Fail("prefab \"" + std::string(name) + "\" contains itself");
+    Reading().emplace(name);
+    const PlanResult plan = SceneReader::ReadFile(Assets::PrefabPath(name), FileKind::Prefab);
+    Reading().erase(Reading().find(name));
+    if (!plan) return Result::Fail(plan.error);
+    auto prefab = std::make_shared<Prefab>();
+    prefab->name = std::string(name);
+    prefab->plan = *plan.value;
+    Cache().emplace(prefab->name, prefab);
+    return {prefab, {}};
+}
+
+Ref<Prefab> Resources::Load(std::string_view name) {
+    auto found = Find(name);
+    if (found) return Ref<Prefab>(*found.value);
+    Log::Error("Resources.Load(\"" + std::string(name) + "\"): " + found.error);
+    return {};
+}
+
+void Resources::ClearCache() {
+    Cache().clear();
+}
+
+Ref<GameObject> Instantiate(const Ref<Prefab>& prefab) {
+    return MakeCopy(prefab, World::Current(), nullptr);
+}
+
+Ref<GameObject> Instantiate(const Ref<Prefab>& prefab, Transform& parent) {
+    return MakeCopy(prefab, parent.gameObject().world(), &parent);
+}
+
+}  // namespace gw

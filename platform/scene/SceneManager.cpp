@@ -1,0 +1,116 @@
+#include "platform/scene/SceneManager.h"
+
+#include <optional>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scene/Assets.h"
+#include "platform/scene/SceneJson.h"
+#include "platform/scene/SceneReader.h"
+
+namespace gw {
+namespace {
+
+// The scene state of one World: what is loaded, what is asked for.
+class SceneState : public WorldSystem {
+  public:
+    explicit SceneState(World& w) : world(w) {}
+    World& world;
+    std::string active;
+    int activeId = 0;
+    int loads = 0;
+    std::optional<std::string> pending;
+};
+
+const SceneState* StateOf(const World& world) {
+    return world.FindSystem<SceneState>();
+}
+
+void LoadPending(World& world) {
+    SceneState& state = world.System<SceneState>();
+    if (!state.pending) return;
+    const std::string name = std::move(*state.pending);
+    state.pending.reset();
+    const LoadResult result = SceneManager::LoadSceneNow(world, name);
+    if (!result) Log::Error("Scene \"" + name + "\" was not loaded: " + result.error);
+}
+
+}  // namespace
+
+void SceneManager::LoadScene(const std::string& name) {
+    World& world = World::Current();
+    SceneState& state = world.System<SceneState>();
+    const bool queued = state.pending.has_value();
+    state.pending = name;
+    if (!queued) world.AtEndOfFrame([&world] { LoadPending(world); });
+}
+
+void SceneManager::ReloadScene() {
+    const std::string name = GetActiveSceneName();
+    if (name.empty()) {
+        Log::Error("ReloadScene: no scene is loaded");
+        return;
+    }
+    LoadScene(name);
+}
+
+LoadResult SceneManager::LoadSceneNow(const std::string& name) {
+    return LoadSceneNow(World::Current(), name);
+}
+
+LoadResult SceneManager::LoadSceneNow(World& world, const std::string& name) {
+    if (!IsSafeAssetName(name)) return LoadResult::Fail("\"" + name + "\" is not a scene name");
+    // The whole file is checked before the current scene goes away.
+    const PlanResult plan = SceneReader::ReadFile(Assets::ScenePath(name));
+    if (!plan) return LoadResult::Fail(plan.error);
+    world.DestroySceneObjects();
+    SceneState& state = world.System<SceneState>();
+    state.active = name;
+    state.activeId = ++state.loads;
+    (*plan.value)->Instantiate(world, state.activeId);
+    Log::Info("Loaded scene \"" + name + "\"");
+    return {};
+}
+
+std::string SceneManager::GetActiveSceneName() {
+    const World* world = World::CurrentOrNull();
+    return world ? GetActiveSceneName(*world) : std::string();
+}
+
+std::string SceneManager::GetActiveSceneName(const World& world) {
+    const SceneState* state = StateOf(world);
+    return state ? state->active : std::string();
+}
+
+int SceneManager::GetActiveSceneId() {
+    const World* world = World::CurrentOrNull();
+    return world ? GetActiveSceneId(*world) : 0;
+}
+
+int SceneManager::GetActiveSceneId(const World& world) {
+    const SceneState* state = StateOf(world);
+    return state ? state->activeId : 0;
+}
+
+Loaded<std::string> SceneManager::FirstSceneName() {
+    using Result = Loaded<std::string>;
+    const std::string path = Assets::BuildSettingsPath();
+    std::string text;
+    if (!ReadTextFile(path, text)) return Result::Fail(UnreadableFile(path));
+    try {
+        const Json doc = ParseSceneJson(text, path);
+        if (!doc.is_object())
+            return Result::Fail(path + ": expected {\"firstScene\": \"<scene name>\"}");
+        CheckKeys(doc, {"firstScene"}, path);
+        if (!doc.contains("firstScene") || !doc["firstScene"].is_string())
+            return Result::Fail(path + ": \"firstScene\" must name the scene the game starts in");
+        const std::string name = doc["firstScene"].get<std::string>();
+        if (!IsSafeAssetName(name))
+            return Result::Fail(path + ": \"" + name + "\" is not a scene name");
+        return {name, {}};
+    } catch (const SceneFault& e) {
+        return Result::Fail(e.what());
+    }
+}
+
+}  // namespace gw

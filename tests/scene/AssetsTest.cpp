@@ -1,0 +1,99 @@
+// Where the game's data is found, which names may reach the file system, and the
+// build setting that names the first scene.
+#include <filesystem>
+#include <fstream>
+
+#include "tests/scene/SceneFixture.h"
+
+namespace gw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch folder with a "src" and an "inst" tree, removed afterwards.
+class AssetsTest : public SceneFixture {
+  protected:
+    AssetsTest() {
+        std::string name = (fs::temp_directory_path() / "gw-scene-XXXXXX").string();
+        dir = ::mkdtemp(name.data()) ? name : std::string();
+    }
+    ~AssetsTest() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string Make(const std::string& relative) const {
+        fs::create_directories(dir + "/" + relative);
+        return dir + "/" + relative;
+    }
+    void Write(const std::string& relative, const std::string& text) const {
+        std::ofstream(dir + "/" + relative, std::ios::binary | std::ios::trunc) << text;
+    }
+    std::string dir;
+};
+
+TEST_F(AssetsTest, TheDataFolderIsTheOverrideThenTheSourceTreeThenTheInstall) {
+    const std::string src = Make("src/Scenes"), inst = Make("inst/Scenes"), bare = Make("bare");
+    const std::string srcRoot = dir + "/src", instRoot = dir + "/inst";
+    struct Case {
+        std::optional<std::string> override;
+        std::string source, install, root, error;
+    };
+    const Case cases[] = {
+        {std::nullopt, srcRoot, instRoot, srcRoot, ""},
+        {std::nullopt, dir + "/gone", instRoot, instRoot, ""},
+        {std::nullopt, "", instRoot, instRoot, ""},
+        {instRoot, srcRoot, instRoot, instRoot, ""},
+        {dir + "/nowhere", srcRoot, instRoot, "", "no such folder"},
+        {bare, srcRoot, instRoot, "", "has no Scenes/ folder"},
+        {std::nullopt, dir + "/gone", bare, "", "pass --assets DIR"},
+    };
+    for (const Case& c : cases) {
+        const Loaded<std::string> found = FindAssetRoot(c.override, c.source, c.install);
+        if (c.error.empty()) {
+            EXPECT_EQ(found.value.value_or("<" + found.error + ">"), c.root);
+        } else {
+            EXPECT_FALSE(found.ok()) << *found.value;
+            EXPECT_NE(found.error.find(c.error), std::string::npos) << found.error;
+        }
+    }
+}
+
+TEST_F(AssetsTest, OnlyPlainNamesReachTheFileSystem) {
+    for (const char* good : {"GamePlay", "Main Menu", "Props/Truck", "level-1.v2"})
+        EXPECT_TRUE(IsSafeAssetName(good)) << good;
+    for (const char* bad : {"", "..", "../Scenes/GamePlay", "/etc/passwd", "a//b", "a/", ".hidden",
+                            "a/../b", "a\\b", "a\nb"})
+        EXPECT_FALSE(IsSafeAssetName(bad)) << bad;
+}
+
+TEST_F(AssetsTest, TheFirstSceneComesFromTheBuildSetting) {
+    Make("Scenes");
+    Assets::SetRoot(dir);
+    EXPECT_NE(SceneManager::FirstSceneName().error.find("build.json: no such file"),
+              std::string::npos);
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"firstScene": "Intro"})", ""},
+        {R"({"firstScene": 3})", "\"firstScene\" must name"},
+        {R"({"firstScene": "../x"})", "not a scene name"},
+        {R"({"firstScene": "Intro", "scenes": []})", "unknown key \"scenes\""},
+        {"{\"firstScene\":\n  Intro}", "build.json: line 2, column"},
+    };
+    for (auto [text, error] : cases) {
+        Write("Scenes/build.json", text);
+        const Loaded<std::string> first = SceneManager::FirstSceneName();
+        if (*error == '\0')
+            EXPECT_EQ(first.value.value_or(first.error), "Intro");
+        else
+            EXPECT_NE(first.error.find(error), std::string::npos) << first.error;
+    }
+}
+
+TEST_F(AssetsTest, ANewDataFolderForgetsLoadedPrefabs) {
+    ASSERT_TRUE(Resources::Load("Crate"));
+    Make("Resources");
+    Assets::SetRoot(dir);
+    EXPECT_FALSE(Resources::Load("Crate")) << "the prefab was cached from the old folder";
+}
+
+}  // namespace
+}  // namespace gw::test
