@@ -16,6 +16,10 @@ World* current = nullptr;
 
 int64_t ToNanos(double seconds) { return std::llround(seconds * 1e9); }
 
+// Waits and delays are whole microseconds: the game writes them as floats, and 0.1f is a
+// hair over 0.1 s, which must not push a wait one frame late.
+int64_t DelayNanos(double seconds) { return std::llround(seconds * 1e6) * 1000; }
+
 constexpr int64_t kFixedNs = 20'000'000;
 constexpr int64_t kMaxDeltaNs = 333'333'333;
 constexpr int64_t kDestroyNow = std::numeric_limits<int64_t>::min();
@@ -311,7 +315,7 @@ void World::DeactivateTree(GameObject& root) {
 
 void World::Destroy(GameObject& object, double delay) {
     if (object.destroyed_) return;
-    const int64_t at = delay <= 0 ? kDestroyNow : gameNs_ + ToNanos(delay);
+    const int64_t at = delay <= 0 ? kDestroyNow : gameNs_ + DelayNanos(delay);
     if (object.destroyAtNs_ == -1 || at < object.destroyAtNs_) object.destroyAtNs_ = at;
     destroyPending_ = true;
 }
@@ -461,8 +465,8 @@ bool World::Step(uint64_t id, SequenceEntry& e) {
 void World::Schedule(uint64_t id, SequenceEntry& e) {
     const auto& p = e.handle.promise();
     switch (p.clock) {
-        case WaitClock::Game: gameWaits_.push({gameNs_ + ToNanos(p.seconds), wakeOrder_++, id}); break;
-        case WaitClock::Real: realWaits_.push({realNs_ + ToNanos(p.seconds), wakeOrder_++, id}); break;
+        case WaitClock::Game: gameWaits_.push({gameNs_ + DelayNanos(p.seconds), wakeOrder_++, id}); break;
+        case WaitClock::Real: realWaits_.push({realNs_ + DelayNanos(p.seconds), wakeOrder_++, id}); break;
         default: frameWaits_.push_back(id); break;
     }
 }
@@ -530,7 +534,7 @@ void World::Invoke(Component& target, std::string name, double delay) {
         return;
     }
     delayed_.push_back({target.shared_from_this(), &target, std::move(name),
-                        gameNs_ + ToNanos(std::max(0.0, delay)), delayedOrder_++, frame_});
+                        gameNs_ + DelayNanos(std::max(0.0, delay)), delayedOrder_++, frame_});
 }
 
 void World::CancelInvoke(const Component& target, std::string_view name) {

@@ -207,3 +207,17 @@ TEST_F(SequenceTest, DeactivatedOwnersSequencesAreFreedAtTheEndOfTheFrame) {
 
 }  // namespace
 }  // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+TEST_F(SequenceTest, FloatWaitsEndOnTheirFrameAtFiftyFramesASecond) {
+    const int64_t begin = Start();
+    runner->StartSequence(runner->Steps(0.1f, 0.3f));  // floats are a hair over 0.1 and 0.3
+    Frames(40, 0.02);
+    EXPECT_EQ(log.FrameOf("step2") - begin, 5);
+    EXPECT_EQ(log.FrameOf("step3") - begin, 20);
+}
+
+}  // namespace
+}  // namespace gw::test
