@@ -8,6 +8,10 @@
 
 namespace gw {
 
+Ref<Transform> Transform::SelfRef() {
+    return Ref<Transform>(std::shared_ptr<Transform>(owner_->shared_from_this(), this));
+}
+
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) ThrowIndex("child", index, children_.size());
     return children_[static_cast<size_t>(index)];

@@ -100,6 +100,7 @@ void World::SetTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
 
 void World::Tick(double realSeconds) {
     MakeCurrent();
+    ticking_ = true;
     ++frame_;
     realDeltaNs_ = std::max<int64_t>(0, ToNanos(realSeconds));
     realNs_ += realDeltaNs_;
@@ -327,6 +328,13 @@ void World::DestroyImmediate(GameObject& object) {
 }
 
 void World::Compact() {
+    // Inside a frame the loops still walk these lists: removed objects stay allocated
+    // (marked destroyed, skipped by every loop) until the frame ends.
+    if (ticking_) {
+        compactPending_ = true;
+        return;
+    }
+    compactPending_ = false;
     // Drop every pointer to a removed component before the objects that own them go.
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
@@ -386,6 +394,8 @@ void World::EndFrame() {
     std::vector<std::function<void()>> calls;
     calls.swap(endOfFrame_);
     for (auto& c : calls) SafeCall(nullptr, "engine", "end of frame", c);
+    ticking_ = false;
+    if (compactPending_) Compact();
     if (sweepSequences_) SweepSequences();
 }
 

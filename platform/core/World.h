@@ -211,7 +211,9 @@ private:
     std::vector<Component*> components_;  // every live component, in creation order
     std::vector<Component*> pendingStart_;
     std::vector<std::weak_ptr<GameObject>> batched_;
-    bool sweepSequences_ = false;  // an owner left the active hierarchy this frame
+    bool sweepSequences_ = false;
+    bool ticking_ = false;         // inside Tick: removal waits for the frame's end
+    bool compactPending_ = false;  // an owner left the active hierarchy this frame
     bool destroyPending_ = false;
 
     std::unordered_map<uint64_t, SequenceEntry> sequences_;

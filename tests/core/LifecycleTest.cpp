@@ -308,3 +308,31 @@ TEST_F(LifecycleTest, ComponentRemovedBeforeItStartedNeverStarts) {
 
 }  // namespace
 }  // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+class Wrecker : public Script {
+    GW_TYPE(Wrecker)
+public:
+    GameObject* victim = nullptr;
+    void Update() override {
+        if (victim) world().DestroyImmediate(*std::exchange(victim, nullptr));
+    }
+};
+
+TEST_F(LifecycleTest, RemovingObjectsDuringUpdateIsSafeAndTheyGetNoMoreCalls) {
+    GameObject& wrecker = world.CreateObject("wrecker");
+    Wrecker& w = wrecker.AddComponent<Wrecker>();
+    Probe& victim = Make("victim");
+    Make("after");
+    Frames(1);  // everyone starts
+    log.entries.clear();
+    w.victim = &victim.gameObject();
+    Frames(2);
+    EXPECT_EQ(Only("victim.Update").size(), 0u);
+    EXPECT_EQ(Only("after.Update").size(), 2u);
+}
+
+}  // namespace
+}  // namespace gw::test

@@ -1,0 +1,4 @@
+# The gameplay level's controller and the start-up script.
+list(APPEND GW_GAME_SOURCES
+  Scenes/scripts/GamePlay.cpp
+  Starter.cpp)

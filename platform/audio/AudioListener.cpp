@@ -1,0 +1,35 @@
+#include "platform/audio/AudioListener.h"
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/core/Math.h"
+#include "platform/core/ProcessState.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace gw {
+namespace {
+
+float listenerVolume = 1.0f;
+
+}  // namespace
+
+float AudioListener::volume() { return listenerVolume; }
+
+void AudioListener::SetVolume(float value) {
+    listenerVolume = Mathf::Clamp01(value);
+    Audio::Backend().SetMasterVolume(listenerVolume);
+}
+
+GW_PROCESS_RESET(AudioListenerVolume) { AudioListener::SetVolume(1.0f); }
+
+[[maybe_unused]] const bool volumeValue = (RegisterProcessValue("AudioListener.volume",
+    ProcessValue{[] { return FieldValue(static_cast<double>(AudioListener::volume())); },
+                 [](const FieldValue& v) {
+                     if (!v.Is<double>() && !v.Is<int64_t>())
+                         throw std::invalid_argument("AudioListener.volume takes a number");
+                     AudioListener::SetVolume(static_cast<float>(v.Number()));
+                 }}),
+                                           true);
+
+GW_REGISTER(AudioListener) {}
+
+}  // namespace gw

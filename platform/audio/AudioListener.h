@@ -1,0 +1,18 @@
+// AudioListener: the ears of the game. Its volume is one process-wide value over every
+// sound (0 silent, 1 full); the component itself only marks the listening object.
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace gw {
+
+class AudioListener : public Component {
+    GW_TYPE(AudioListener)
+public:
+    /// The volume over every sound of the game, 0..1 (1 at app start).
+    static float volume();
+    /// Sets it, clamped to 0..1.
+    static void SetVolume(float value);
+};
+
+}  // namespace gw

@@ -1,0 +1,31 @@
+#include "platform/audio/SilentAudioBackend.h"
+
+namespace gw {
+
+VoiceId SilentAudioBackend::Start(const AudioClip& clip, bool loop, float volume) {
+    const VoiceId id = next_++;
+    voices_[id] = Voice{clip.name, loop, false, volume};
+    ++starts_;
+    return id;
+}
+
+void SilentAudioBackend::Pause(VoiceId voice) {
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.paused = true;
+}
+
+void SilentAudioBackend::Resume(VoiceId voice) {
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.paused = false;
+}
+
+void SilentAudioBackend::Stop(VoiceId voice) { voices_.erase(voice); }
+
+void SilentAudioBackend::SetVolume(VoiceId voice, float volume) {
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
+}
+
+const SilentAudioBackend::Voice* SilentAudioBackend::Find(VoiceId voice) const {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? nullptr : &it->second;
+}
+
+}  // namespace gw

@@ -1,0 +1,71 @@
+#include "platform/host/GlTextures.h"
+
+#include <epoxy/gl.h>
+
+namespace gw {
+namespace {
+
+void SetSampling() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+
+}  // namespace
+
+GlTextures::GlTextures() {
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GlTextures::~GlTextures() {
+    for (auto& [key, e] : entries_) glDeleteTextures(1, &e.name);
+    glDeleteTextures(1, &white_);
+}
+
+unsigned GlTextures::Get(const std::shared_ptr<const Texture>& texture) {
+    const bool usable = texture && texture->width > 0 && texture->height > 0 &&
+                        texture->pixels.size() >= size_t(texture->width) * size_t(texture->height) * 4;
+    if (!usable) return white_;
+    Entry& e = entries_[texture.get()];
+    // A texture freed and another made at the same address is a new picture.
+    const bool stale = e.texture.lock() != texture;
+    const bool replaced = e.pixels != texture->pixels.data() || e.width != texture->width || e.height != texture->height;
+    if (e.name == 0 || stale || replaced) {
+        e.texture = texture;
+        Upload(e, *texture);
+    }
+    return e.name;
+}
+
+void GlTextures::Upload(Entry& e, const Texture& texture) {
+    if (e.name == 0) glGenTextures(1, &e.name);
+    glBindTexture(GL_TEXTURE_2D, e.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Rows go up top row first, so texture v = 0 is the picture's top edge.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    SetSampling();
+    e.pixels = texture.pixels.data();
+    e.width = texture.width;
+    e.height = texture.height;
+}
+
+void GlTextures::Sweep() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.texture.expired()) {
+            glDeleteTextures(1, &it->second.name);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace gw

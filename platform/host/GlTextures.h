@@ -1,0 +1,47 @@
+// GlTextures: the game's textures as OpenGL textures, for the scene, the widgets and
+// immediate-mode drawing alike.
+//
+// Provides: an upload on first use (RGBA8, mipmaps, linear filtering, repeating edges
+// so that scrolled texture offsets wrap), a fresh upload when a texture's pixels were
+// replaced, and the release of textures the game no longer holds.
+// Leaves out: compressed formats, sRGB, per-texture filter or wrap settings.
+// Needs a current OpenGL 3.3 context for its whole life.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/render/Texture.h"
+
+namespace gw {
+
+class GlTextures {
+public:
+    GlTextures();
+    ~GlTextures();
+    GlTextures(const GlTextures&) = delete;
+    GlTextures& operator=(const GlTextures&) = delete;
+
+    /// The GL texture name for `texture` (uploaded now if needed); a plain white one for null.
+    unsigned Get(const std::shared_ptr<const Texture>& texture);
+    /// A 1 x 1 white texture, for surfaces without a picture.
+    unsigned White() const { return white_; }
+    /// Deletes the GL textures of textures that no longer exist (call once a frame).
+    void Sweep();
+    size_t Count() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::weak_ptr<const Texture> texture;
+        unsigned name = 0;
+        const uint8_t* pixels = nullptr;  // what was uploaded, to see a replaced picture
+        int width = 0, height = 0;
+    };
+    void Upload(Entry& entry, const Texture& texture);
+
+    std::unordered_map<const Texture*, Entry> entries_;
+    unsigned white_ = 0;
+};
+
+}  // namespace gw

@@ -1,0 +1,96 @@
+// ImGuiCanvas: the game's widgets drawn through Dear ImGui's draw lists, and the parts of
+// working them that happen on the screen rather than in the engine's input queue.
+//
+// Provides: every active canvas in drawing order (UiLayout): images as coloured or
+// textured quads (fill amount from the left); texts in the game's font, wrapped to their
+// rectangle, in the nine alignments; buttons tinted on their image when hovered, pressed
+// or not interactable; sliders with their fill and handle, dragged by a pointer; input
+// fields with their text, a blinking caret and typing (UTF-8, the character limit,
+// backspace); the on-foot look area (a drag that starts on no control turns the camera
+// of every active TouchControlCanvas); the immediate-mode texture draws with their
+// material's colour, offset and tiling.
+// Leaves out: sliced and tiled images, rich text, overflow settings (texts wrap and may
+// run past their rectangle's bottom), moving the caret or selecting inside a field,
+// vertical or right-to-left sliders, masks, canvas groups, the on-screen joystick.
+// Everything here runs between frames or in the frame's presentation; it reaches the
+// game only through UiInput's queue, never by calling widgets directly.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Rect.h"
+#include "platform/render/RenderFrame.h"
+
+struct ImDrawList;
+
+namespace gw {
+
+class GameObject;
+class GlTextures;
+class ImGuiFonts;
+class World;
+
+class ImGuiCanvas {
+public:
+    ImGuiCanvas(GlTextures& textures, const ImGuiFonts& fonts) : textures_(textures), fonts_(fonts) {}
+
+    /// Draws every active canvas's widgets; `realNow` (seconds) blinks the caret.
+    void Draw(World& world, ImDrawList& list, double realNow);
+    /// Draws the immediate-mode texture draws of a frame, in call order.
+    void DrawImmediate(const std::vector<TextureDraw>& draws, ImDrawList& list);
+
+    // Pointers at screen pixels (top-left origin), called between frames. The host also
+    // hands the same presses and releases to UiInput, which delivers clicks and holds.
+    void PointerDown(World& world, int pointerId, Vec2 point);
+    void PointerMove(World& world, int pointerId, Vec2 point);
+    void PointerUp(World& world, int pointerId, Vec2 point);
+    /// Where the mouse is, for the hovered look; `inside` false when it left the window.
+    void MouseAt(Vec2 point, bool inside);
+
+    // Typing into the input field the player clicked.
+    /// True while an input field takes the keyboard (it is still there and usable).
+    bool Editing();
+    /// Adds typed UTF-8 text, up to the field's character limit; control characters are dropped.
+    void Type(const std::string& utf8);
+    /// Removes the last character.
+    void Backspace();
+    /// Ends typing: the field gets the text (its events fire at the next frame's step 3).
+    void EndEdit(World& world);
+    /// Ends typing and keeps the field's text as it was.
+    void CancelEdit();
+
+private:
+    struct Press {
+        std::weak_ptr<GameObject> button;  // the control pressed, for its pressed look
+        Vec2 point{0, 0};
+    };
+    struct Edit {
+        std::weak_ptr<GameObject> field;
+        std::string text;
+        int limit = 0;  // characters; 0: none
+    };
+
+    Color TintOf(const GameObject& object, const Rect& screen, const GameObject* hovered) const;
+    void DrawImage(ImDrawList& list, const GameObject& object, const Rect& r, const Color& tint);
+    void DrawSlider(ImDrawList& list, const GameObject& object, const Rect& r);
+    void DrawField(ImDrawList& list, const GameObject& object, const Rect& r, double realNow);
+    void DrawText(ImDrawList& list, const GameObject& object, const Rect& r, float scale);
+    void DragSlider(World& world, GameObject& slider, Vec2 point);
+    void DragLook(World& world, Vec2 pixels);
+    void BeginEdit(GameObject& field);
+
+    GlTextures& textures_;
+    const ImGuiFonts& fonts_;
+    std::map<int, Press> presses_;
+    std::map<int, std::weak_ptr<GameObject>> sliders_;  // pointer -> slider it drags
+    std::map<int, Vec2> looks_;                         // pointer -> last point of a look drag
+    Edit edit_;
+    Vec2 mouse_{-1, -1};
+    bool mouseInside_ = false;
+};
+
+}  // namespace gw

@@ -1,0 +1,34 @@
+// Camera: a view of the scene from its object's transform (looking along the object's
+// forward, +z). Switched on and off with SetEnabled, as the game's sequences do.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace gw {
+
+class Camera : public Component {
+    GW_TYPE(Camera)
+public:
+    float fieldOfView = 60.0f;     // vertical, degrees
+    float nearClipPlane = 0.3f;    // metres
+    float farClipPlane = 1000.0f;  // metres
+    float depth = 0.0f;            // cameras draw in rising depth; the highest is on top
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+
+    void Awake() override;
+    /// World to camera space (camera looks along +z, y up).
+    glm::mat4 ViewMatrix() const;
+    /// Camera space to clip space for a screen of `aspect` = width / height.
+    glm::mat4 ProjectionMatrix(float aspect) const;
+
+    /// The enabled camera on an active object tagged "MainCamera", else the enabled
+    /// camera of highest depth; null when none is on.
+    static Camera* main();
+    /// Every enabled camera on an active object, in rising depth.
+    static std::vector<Camera*> allCameras();
+};
+
+}  // namespace gw

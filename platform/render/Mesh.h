@@ -1,0 +1,46 @@
+// Mesh: triangles built from a primitive shape. Scenes name meshes by their shape.
+// Sizes, centred on the origin: Cube 1 x 1 x 1; Sphere 1 across; Cylinder and Capsule
+// 1 across and 2 tall (along y); Plane 1 x 1 on x-z facing up; Quad 1 x 1 on x-y
+// facing -z. Triangles wind so that (b - a) x (c - a) points out of the surface.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Asset.h"
+#include "platform/core/Math.h"
+#include "platform/render/FieldKinds.h"
+
+namespace gw {
+
+enum class PrimitiveType { Cube, Sphere, Cylinder, Capsule, Plane, Quad };
+
+inline constexpr EnumName<PrimitiveType> kPrimitiveNames[] = {
+    {"Cube", PrimitiveType::Cube},         {"Sphere", PrimitiveType::Sphere},
+    {"Cylinder", PrimitiveType::Cylinder}, {"Capsule", PrimitiveType::Capsule},
+    {"Plane", PrimitiveType::Plane},       {"Quad", PrimitiveType::Quad},
+};
+
+class Mesh : public Asset {
+    GW_ASSET(Mesh)
+public:
+    PrimitiveType primitive = PrimitiveType::Cube;
+    std::vector<Vec3> positions;   // metres
+    std::vector<Vec3> normals;     // unit length, one per position
+    std::vector<Vec2> uvs;         // one per position
+    std::vector<uint32_t> indices; // three per triangle
+    Vec3 boundsMin{0, 0, 0};
+    Vec3 boundsMax{0, 0, 0};
+
+    /// The shared mesh of a primitive.
+    static std::shared_ptr<Mesh> Primitive(PrimitiveType type);
+    /// The mesh named by its shape ("Cube", "Sphere", ...; "Box" is the cube), or null.
+    static std::shared_ptr<Mesh> Find(std::string_view name);
+};
+
+template <>
+struct FieldTraits<PrimitiveType> : NamedEnumTraits<PrimitiveType, kPrimitiveNames> {};
+
+}  // namespace gw

@@ -1,0 +1,40 @@
+// Renderer: draws its object's mesh with a list of materials. The scene gives the
+// shared material assets; scripts change the per-object copies from materials(), so
+// a texture scrolled on one object never moves on another that shares the asset.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Material.h"
+
+namespace gw {
+
+class Renderer : public Component {
+    GW_TYPE(Renderer)
+public:
+    /// The scene's materials, shared with every object that names the same ones.
+    List<Ref<Material>> sharedMaterials;
+
+    void Awake() override;
+    /// This object's own copies of sharedMaterials, made on first use.
+    List<Ref<Material>>& materials();
+    /// The first of materials(); throws IndexOutOfRange when the list is empty.
+    Material& material();
+    /// What draws now: the object's copy once made, else the shared asset (may be null).
+    std::shared_ptr<Material> DrawnMaterial(size_t index) const;
+    size_t materialCount() const { return sharedMaterials.Items().size(); }
+
+private:
+    std::vector<std::shared_ptr<Material>> owned_;
+    List<Ref<Material>> instances_;
+    bool instanced_ = false;
+};
+
+class MeshRenderer : public Renderer {
+    GW_TYPE(MeshRenderer)
+};
+
+}  // namespace gw

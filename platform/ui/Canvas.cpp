@@ -1,0 +1,31 @@
+#include "platform/ui/Canvas.h"
+
+#include <cmath>
+
+#include "platform/core/Application.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace gw {
+
+float Canvas::scaleFactor() const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    // Blend the width and height ratios in log space, so that a screen twice as wide
+    // and half as tall as the reference keeps the scale at 1 when matching halfway.
+    const float logW = std::log2(float(Screen::width()) / referenceResolution.x);
+    const float logH = std::log2(float(Screen::height()) / referenceResolution.y);
+    const float m = Mathf::Clamp01(matchWidthOrHeight);
+    return std::exp2(logW + (logH - logW) * m);
+}
+
+Vec2 Canvas::size() const {
+    const float s = scaleFactor();
+    return {float(Screen::width()) / s, float(Screen::height()) / s};
+}
+
+GW_REGISTER(Canvas) {
+    type.Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+}  // namespace gw
