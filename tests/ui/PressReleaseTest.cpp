@@ -99,3 +99,26 @@ TEST_F(PressReleaseTest, ButtonIsClickedOnlyWhenPressAndReleaseAreBothOnIt) {
 
 }  // namespace
 }  // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+class EventTriggerTest : public UiFixture {};
+
+TEST_F(EventTriggerTest, RaisesDownAndUpForAHeldPedalEvenWhenTheFingerSlidesOff) {
+    GameObject& pedal = Widget("Gas", 100, 100, 200, 200);
+    auto& trigger = pedal.AddComponent<EventTrigger>();
+    std::vector<std::string> seen;
+    trigger.onPointerDown.AddListener([&] { seen.push_back("down"); });
+    trigger.onPointerUp.AddListener([&] { seen.push_back("up"); });
+    input().PointerDown(1, {200, 1080 - 200});
+    Frames(1);
+    EXPECT_TRUE(trigger.IsHeld());
+    input().PointerUp(1, {1500, 100});  // lifted far away
+    Frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down", "up"}));
+    EXPECT_FALSE(trigger.IsHeld());
+}
+
+}  // namespace
+}  // namespace gw::test

@@ -2,6 +2,7 @@
 // the active player vehicle and its controller, and the driving screen's controls.
 #pragma once
 
+#include "platform/packages/vehicle/ChaseCamera.h"
 #include "platform/packages/vehicle/VehicleControlPanel.h"
 #include "platform/packages/vehicle/VehicleController.h"
 #include "platform/packages/vehicle/VehicleControls.h"
