@@ -5,6 +5,34 @@
 
 #include "platform/host/GameHost.h"
 #include "platform/host/Options.h"
+#include "platform/host/WindowHost.h"
+
+namespace {
+
+// The game in a window. The window opens before the game starts so that sound and the
+// windowed SDK behaviour are in place when the first scene wakes.
+int RunWindowed(gw::GameHost& host, const gw::Options& options) {
+    gw::WindowSettings settings;
+    std::string error;
+    if (!gw::ReadScreenshotEnvironment(settings, error)) {
+        std::cerr << "groundworks: " << error << "\n";
+        return 2;
+    }
+    gw::WindowHost window;
+    if (!window.Open(settings, error)) {
+        std::cerr << "groundworks: cannot open a window: " << error << "\n"
+                  << "To play without a window, run: groundworks --headless\n";
+        return 2;
+    }
+    if (const int status = host.Start(options, {GW_SOURCE_ASSETS, GW_INSTALL_DATADIR}, error); status != 0) {
+        std::cerr << "groundworks: " << error << "\n";
+        return status;
+    }
+    window.Attach(host.world());
+    return window.Run();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,15 +47,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    gw::GameHost host;
+    gw::GameHost host;  // made first so that it outlives the window
+    if (!options.headless) return RunWindowed(host, options);
+
     std::string error;
     if (const int status = host.Start(options, {GW_SOURCE_ASSETS, GW_INSTALL_DATADIR}, error); status != 0) {
         std::cerr << "groundworks: " << error << "\n";
         return status;
     }
     if (options.script) return host.RunScript(*options.script);
-    if (!options.headless)
-        std::cerr << "groundworks: the windowed game is not built yet; running headless "
-                     "(stop with Ctrl+C, or pass --frames N / --seconds S)\n";
     return host.RunHeadless(options);
 }

@@ -5,11 +5,12 @@
 namespace gw {
 namespace {
 
-void SetSampling() {
+void SetSampling(GlTextures::Edges edges) {
+    const GLint wrap = edges == GlTextures::Edges::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
 }  // namespace
@@ -28,22 +29,22 @@ GlTextures::~GlTextures() {
     glDeleteTextures(1, &white_);
 }
 
-unsigned GlTextures::Get(const std::shared_ptr<const Texture>& texture) {
+unsigned GlTextures::Get(const std::shared_ptr<const Texture>& texture, Edges edges) {
     const bool usable = texture && texture->width > 0 && texture->height > 0 &&
                         texture->pixels.size() >= size_t(texture->width) * size_t(texture->height) * 4;
     if (!usable) return white_;
-    Entry& e = entries_[texture.get()];
+    Entry& e = entries_[Key{texture.get(), edges}];
     // A texture freed and another made at the same address is a new picture.
     const bool stale = e.texture.lock() != texture;
     const bool replaced = e.pixels != texture->pixels.data() || e.width != texture->width || e.height != texture->height;
     if (e.name == 0 || stale || replaced) {
         e.texture = texture;
-        Upload(e, *texture);
+        Upload(e, *texture, edges);
     }
     return e.name;
 }
 
-void GlTextures::Upload(Entry& e, const Texture& texture) {
+void GlTextures::Upload(Entry& e, const Texture& texture, Edges edges) {
     if (e.name == 0) glGenTextures(1, &e.name);
     glBindTexture(GL_TEXTURE_2D, e.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -51,7 +52,7 @@ void GlTextures::Upload(Entry& e, const Texture& texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture.pixels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    SetSampling();
+    SetSampling(edges);
     e.pixels = texture.pixels.data();
     e.width = texture.width;
     e.height = texture.height;

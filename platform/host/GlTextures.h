@@ -1,14 +1,16 @@
 // GlTextures: the game's textures as OpenGL textures, for the scene, the widgets and
 // immediate-mode drawing alike.
 //
-// Provides: an upload on first use (RGBA8, mipmaps, linear filtering, repeating edges
-// so that scrolled texture offsets wrap), a fresh upload when a texture's pixels were
-// replaced, and the release of textures the game no longer holds.
+// Provides: an upload on first use (RGBA8, mipmaps, linear filtering), with edges that
+// either repeat (surfaces and scrolled texture offsets wrap around) or stop at the edge
+// (sprites, so that a picture's bottom row never bleeds into its top); a fresh upload
+// when a texture's pixels were replaced; the release of textures the game no longer holds.
 // Leaves out: compressed formats, sRGB, per-texture filter or wrap settings.
 // Needs a current OpenGL 3.3 context for its whole life.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -23,8 +25,10 @@ public:
     GlTextures(const GlTextures&) = delete;
     GlTextures& operator=(const GlTextures&) = delete;
 
+    enum class Edges { Repeat, Clamp };
+
     /// The GL texture name for `texture` (uploaded now if needed); a plain white one for null.
-    unsigned Get(const std::shared_ptr<const Texture>& texture);
+    unsigned Get(const std::shared_ptr<const Texture>& texture, Edges edges = Edges::Repeat);
     /// A 1 x 1 white texture, for surfaces without a picture.
     unsigned White() const { return white_; }
     /// Deletes the GL textures of textures that no longer exist (call once a frame).
@@ -38,9 +42,17 @@ private:
         const uint8_t* pixels = nullptr;  // what was uploaded, to see a replaced picture
         int width = 0, height = 0;
     };
-    void Upload(Entry& entry, const Texture& texture);
+    struct Key {
+        const Texture* texture;
+        Edges edges;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return std::hash<const void*>()(k.texture) ^ size_t(k.edges); }
+    };
+    void Upload(Entry& entry, const Texture& texture, Edges edges);
 
-    std::unordered_map<const Texture*, Entry> entries_;
+    std::unordered_map<Key, Entry, KeyHash> entries_;
     unsigned white_ = 0;
 };
 

@@ -1,0 +1,327 @@
+#include "platform/host/ImGuiCanvas.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/core/Core.h"
+#include "platform/host/GlTextures.h"
+#include "platform/host/ImGuiFonts.h"
+#include "platform/packages/character/TouchControlCanvas.h"
+#include "platform/ui/Ui.h"
+
+namespace gw {
+namespace {
+
+// The tints a control's image takes, as the engine's default colour block has them.
+const Color kHovered{0.96f, 0.96f, 0.96f, 1};
+const Color kPressed{0.78f, 0.78f, 0.78f, 1};
+const Color kDisabled{0.78f, 0.78f, 0.78f, 0.5f};
+const Color kSliderFill{0.98f, 0.72f, 0.12f, 1};
+const Color kSliderHandle{0.96f, 0.96f, 0.96f, 1};
+const Color kFieldText{0.12f, 0.12f, 0.14f, 1};
+
+ImU32 ToImColor(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+ImTextureID ToImTexture(unsigned name) { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(name)); }
+
+template <class T>
+T* Find(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+/// The object at or above `hit` that carries a T.
+template <class T>
+GameObject* Owner(GameObject* hit) {
+    for (GameObject* o = hit; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+        if (o->GetComponent<T>()) return o;
+    return nullptr;
+}
+
+/// The control a press on `hit` works: its button, else its press-and-hold handler.
+GameObject* ControlOf(GameObject* hit) {
+    if (Button* b = UiLayout::ClickTarget(hit)) return &b->gameObject();
+    return UiLayout::PressTarget(hit);
+}
+
+bool IsUsableField(const GameObject* o) {
+    const InputField* f = o ? o->GetComponent<InputField>() : nullptr;
+    return f && !o->IsDestroyed() && f->IsUsable();
+}
+
+size_t Utf8Length(const std::string& s) {
+    return size_t(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+/// Byte length of the UTF-8 character starting at `p` (1 for a stray byte).
+size_t CharBytes(const char* p, const char* end) {
+    const auto b = static_cast<unsigned char>(*p);
+    const size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return std::min<size_t>(n, size_t(end - p));
+}
+
+struct Line {
+    const char* begin;
+    const char* end;
+};
+
+/// Breaks text at newlines and, within `width` (<= 0: no limit), at spaces.
+std::vector<Line> WrapLines(const std::string& text, ImFont& font, float pixels, float width) {
+    std::vector<Line> lines;
+    const float scale = pixels / font.FontSize;
+    const float wrap = width > 0 ? width : FLT_MAX;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (true) {
+        const char* paraEnd = std::find(p, end, '\n');
+        if (p == paraEnd) lines.push_back({p, p});
+        for (const char* s = p; s < paraEnd;) {
+            const char* brk = font.CalcWordWrapPositionA(scale, s, paraEnd, wrap);
+            if (brk <= s) brk = s + CharBytes(s, paraEnd);  // a word wider than the box: break inside it
+            const char* trimmed = brk;
+            while (trimmed > s && (trimmed[-1] == ' ' || trimmed[-1] == '\r')) --trimmed;
+            lines.push_back({s, trimmed});
+            s = brk;
+            while (s < paraEnd && *s == ' ') ++s;
+        }
+        if (paraEnd == end) break;
+        p = paraEnd + 1;
+    }
+    return lines;
+}
+
+float LineWidth(ImFont& font, float pixels, const Line& l) {
+    return font.CalcTextSizeA(pixels, FLT_MAX, 0, l.begin, l.end).x;
+}
+
+}  // namespace
+
+// ---- Drawing ----------------------------------------------------------------------
+
+void ImGuiCanvas::Draw(World& world, ImDrawList& list, double realNow) {
+    if (!Editing()) edit_ = Edit{};
+    const std::vector<UiNode> nodes = UiLayout::Collect(world);
+    GameObject* hovered = mouseInside_ ? ControlOf(UiLayout::HitTest(world, mouse_)) : nullptr;
+    for (const UiNode& n : nodes) {
+        const GameObject& o = *n.object;
+        DrawImage(list, o, n.screen, TintOf(o, n.screen, hovered));
+        DrawSlider(list, o, n.screen);
+        DrawField(list, o, n.screen, realNow);
+        DrawText(list, o, n.screen, n.canvas->scaleFactor());
+    }
+}
+
+Color ImGuiCanvas::TintOf(const GameObject& object, const Rect& screen, const GameObject* hovered) const {
+    const Selectable* selectable = Find<Selectable>(object);
+    if (selectable && !selectable->interactable) return kDisabled;
+    if (!selectable && !Find<PointerHandler>(object)) return Color(1);
+    for (const auto& [id, press] : presses_)
+        if (press.button.lock().get() == &object && screen.Contains(press.point)) return kPressed;
+    return hovered == &object ? kHovered : Color(1);
+}
+
+void ImGuiCanvas::DrawImage(ImDrawList& list, const GameObject& object, const Rect& r, const Color& tint) {
+    const Image* image = object.GetComponent<Image>();
+    if (!image || !image->isActiveAndEnabled()) return;
+    const Color c = image->color * tint;
+    const float fill = Mathf::Clamp01(image->fillAmount);
+    if (c.a <= 0 || fill <= 0) return;
+    const ImVec2 p0(r.x, r.y), p1(r.x + r.width * fill, r.y + r.height);
+    const auto sprite = image->sprite.Lock();
+    if (sprite && sprite->texture)
+        list.AddImage(ToImTexture(textures_.Get(sprite->texture, GlTextures::Edges::Clamp)), p0, p1, ImVec2(0, 0), ImVec2(fill, 1), ToImColor(c));
+    else
+        list.AddRectFilled(p0, p1, ToImColor(c));
+}
+
+void ImGuiCanvas::DrawSlider(ImDrawList& list, const GameObject& object, const Rect& r) {
+    const Slider* slider = object.GetComponent<Slider>();
+    if (!slider || !slider->isActiveAndEnabled()) return;
+    const float alpha = slider->interactable ? 1.0f : 0.5f;
+    const float x = r.x + r.width * slider->normalizedValue();
+    const float cy = r.y + r.height * 0.5f;
+    // A long thin slider has a bar and a round handle of its height; a squarer one (the
+    // steering wheel) keeps them to the size a slider of its width would have.
+    const float bar = std::min(r.height * 0.5f, r.width * 0.04f);
+    // A slider through zero (the wheel's -1..1) fills from zero, others from their minimum.
+    const float lo = slider->minValue(), hi = slider->maxValue();
+    const float zero = lo < 0 && hi > 0 ? r.x + r.width * (-lo / (hi - lo)) : r.x;
+    list.AddRectFilled(ImVec2(std::min(zero, x), cy - bar * 0.5f), ImVec2(std::max(zero, x), cy + bar * 0.5f), ToImColor(kSliderFill * Color(1, 1, 1, alpha)),
+                       bar * 0.5f);
+    const float radius = std::min(r.height * 0.7f, r.width * 0.05f);
+    const ImVec2 centre(x, cy);
+    list.AddCircleFilled(centre, radius, ToImColor(kSliderHandle * Color(1, 1, 1, alpha)), 24);
+    list.AddCircle(centre, radius, ToImColor(Color(0, 0, 0, 0.35f * alpha)), 24, 2.0f);
+}
+
+void ImGuiCanvas::DrawField(ImDrawList& list, const GameObject& object, const Rect& r, double realNow) {
+    const InputField* field = object.GetComponent<InputField>();
+    if (!field || !field->isActiveAndEnabled()) return;
+    const bool editing = edit_.field.lock().get() == &object;
+    const std::string& text = editing ? edit_.text : field->text();
+    const float pixels = r.height * 0.5f;
+    ImFont* font = fonts_.For(pixels);
+    if (!font || pixels < 1) return;
+    const float pad = pixels * 0.4f;
+    const ImVec2 at(r.x + pad, r.y + (r.height - pixels) * 0.5f);
+    list.PushClipRect(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), true);
+    list.AddText(font, pixels, at, ToImColor(kFieldText), text.data(), text.data() + text.size());
+    const bool caretOn = std::fmod(realNow, 1.0) < 0.5;
+    if (editing && caretOn) {
+        const float x = at.x + font->CalcTextSizeA(pixels, FLT_MAX, 0, text.data(), text.data() + text.size()).x + 1;
+        list.AddLine(ImVec2(x, at.y), ImVec2(x, at.y + pixels), ToImColor(kFieldText), std::max(1.0f, pixels * 0.06f));
+    }
+    list.PopClipRect();
+}
+
+void ImGuiCanvas::DrawText(ImDrawList& list, const GameObject& object, const Rect& r, float scale) {
+    const Text* t = object.GetComponent<Text>();
+    if (!t || !t->isActiveAndEnabled() || t->text.empty() || t->color.a <= 0) return;
+    const float pixels = float(t->fontSize) * scale;
+    ImFont* font = fonts_.For(pixels);
+    if (!font || pixels < 1) return;
+    const std::vector<Line> lines = WrapLines(t->text, *font, pixels, r.width);
+    const int anchor = static_cast<int>(t->alignment);
+    const int column = anchor % 3, row = anchor / 3;  // left/centre/right, upper/middle/lower
+    const float total = pixels * float(lines.size());
+    float y = row == 0 ? r.y : row == 1 ? r.y + (r.height - total) * 0.5f : r.yMax() - total;
+    const ImU32 colour = ToImColor(t->color);
+    for (const Line& l : lines) {
+        const float w = LineWidth(*font, pixels, l);
+        const float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.xMax() - w;
+        list.AddText(font, pixels, ImVec2(std::round(x), std::round(y)), colour, l.begin, l.end);
+        y += pixels;
+    }
+}
+
+void ImGuiCanvas::DrawImmediate(const std::vector<TextureDraw>& draws, ImDrawList& list) {
+    for (const TextureDraw& d : draws) {
+        Color tint(1);
+        Vec2 tiling(1, 1), offset(0, 0);
+        if (d.material) {
+            tint = d.material->color;
+            tiling = d.material->GetTextureScale(Material::kMainTex);
+            offset = d.material->GetTextureOffset(Material::kMainTex);
+        }
+        // Texture offsets count v from the picture's bottom; ImGui counts it from the top.
+        const ImVec2 uv0(offset.x, 1.0f - (tiling.y + offset.y));
+        const ImVec2 uv1(tiling.x + offset.x, 1.0f - offset.y);
+        const Rect& r = d.rect;
+        const bool wraps = offset != Vec2(0) || tiling != Vec2(1);
+        const auto edges = wraps ? GlTextures::Edges::Repeat : GlTextures::Edges::Clamp;
+        list.AddImage(ToImTexture(textures_.Get(d.texture, edges)), ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), uv0, uv1,
+                      ToImColor(tint));
+    }
+}
+
+// ---- Pointers ---------------------------------------------------------------------
+
+void ImGuiCanvas::PointerDown(World& world, int pointerId, Vec2 point) {
+    GameObject* hit = UiLayout::HitTest(world, point);
+    GameObject* field = Owner<InputField>(hit);
+    if (Editing() && field != edit_.field.lock().get()) EndEdit(world);
+    if (IsUsableField(field) && !Editing()) BeginEdit(*field);
+
+    GameObject* slider = Owner<Slider>(hit);
+    GameObject* control = ControlOf(hit);
+    if (slider && slider->GetComponent<Slider>()->IsUsable()) {
+        sliders_[pointerId] = slider->shared_from_this();
+        DragSlider(world, *slider, point);
+    } else if (control) {
+        presses_[pointerId] = Press{control->shared_from_this(), point};
+    } else if (!field && TouchControlCanvas::AnyActive()) {
+        looks_[pointerId] = point;
+    }
+}
+
+void ImGuiCanvas::PointerMove(World& world, int pointerId, Vec2 point) {
+    if (auto it = presses_.find(pointerId); it != presses_.end()) it->second.point = point;
+    if (auto it = sliders_.find(pointerId); it != sliders_.end()) {
+        auto slider = it->second.lock();
+        if (slider && !slider->IsDestroyed()) DragSlider(world, *slider, point);
+    }
+    if (auto it = looks_.find(pointerId); it != looks_.end()) {
+        const Vec2 moved = point - it->second;
+        it->second = point;
+        DragLook(world, Vec2(moved.x, -moved.y));  // screen y runs down, the look area's up
+    }
+}
+
+void ImGuiCanvas::PointerUp(World& world, int pointerId, Vec2 point) {
+    PointerMove(world, pointerId, point);
+    presses_.erase(pointerId);
+    sliders_.erase(pointerId);
+    looks_.erase(pointerId);
+}
+
+void ImGuiCanvas::MouseAt(Vec2 point, bool inside) {
+    mouse_ = point;
+    mouseInside_ = inside;
+}
+
+void ImGuiCanvas::DragSlider(World& world, GameObject& object, Vec2 point) {
+    const Slider* slider = object.GetComponent<Slider>();
+    Rect r;
+    if (!slider || !UiLayout::ScreenRect(world, object, r) || r.width <= 0) return;
+    const float t = Mathf::Clamp01((point.x - r.x) / r.width);
+    UiInput::Of(world).SetSlider(object, Mathf::Lerp(slider->minValue(), slider->maxValue(), t));
+}
+
+void ImGuiCanvas::DragLook(World& world, Vec2 pixels) {
+    if (pixels == Vec2(0)) return;
+    for (const auto& o : world.Objects()) {
+        if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+        if (auto* canvas = o->GetComponent<TouchControlCanvas>(); canvas && canvas->isActiveAndEnabled())
+            canvas->DragLook(pixels);
+    }
+}
+
+// ---- Typing -----------------------------------------------------------------------
+
+void ImGuiCanvas::BeginEdit(GameObject& object) {
+    const InputField* field = object.GetComponent<InputField>();
+    edit_ = Edit{object.shared_from_this(), field->text(), field->characterLimit};
+}
+
+bool ImGuiCanvas::Editing() {
+    if (edit_.field.expired()) return false;
+    if (IsUsableField(edit_.field.lock().get())) return true;
+    edit_ = Edit{};  // the field went away or was switched off: typing ends with nothing sent
+    return false;
+}
+
+void ImGuiCanvas::Type(const std::string& utf8) {
+    if (!Editing()) return;
+    const char* p = utf8.data();
+    const char* end = p + utf8.size();
+    size_t count = Utf8Length(edit_.text);
+    while (p < end) {
+        const size_t n = CharBytes(p, end);
+        const bool control = n == 1 && static_cast<unsigned char>(*p) < 0x20;
+        if (!control) {
+            if (edit_.limit > 0 && count >= size_t(edit_.limit)) break;
+            edit_.text.append(p, n);
+            ++count;
+        }
+        p += n;
+    }
+}
+
+void ImGuiCanvas::Backspace() {
+    if (!Editing() || edit_.text.empty()) return;
+    while (!edit_.text.empty() && (static_cast<unsigned char>(edit_.text.back()) & 0xC0) == 0x80) edit_.text.pop_back();
+    if (!edit_.text.empty()) edit_.text.pop_back();
+}
+
+void ImGuiCanvas::EndEdit(World& world) {
+    if (Editing()) UiInput::Of(world).Type(*edit_.field.lock(), edit_.text);
+    edit_ = Edit{};
+}
+
+void ImGuiCanvas::CancelEdit() { edit_ = Edit{}; }
+
+}  // namespace gw

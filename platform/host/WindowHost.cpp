@@ -1,0 +1,644 @@
+#include "platform/host/WindowHost.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/MixerAudioBackend.h"
+#include "platform/core/Core.h"
+#include "platform/host/GlSceneRenderer.h"
+#include "platform/host/GlTextures.h"
+#include "platform/host/ImGuiCanvas.h"
+#include "platform/host/ImGuiOverlay.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/sdk/ads/Network.h"
+#include "platform/sdk/consent/ConsentService.h"
+#include "platform/ui/UiInput.h"
+
+namespace gw {
+namespace {
+
+constexpr float kStickDeadZone = 0.2f;
+
+struct NamedScancode {
+    SDL_Scancode code;
+    const char* name;
+};
+constexpr NamedScancode kNamedKeys[] = {
+    {SDL_SCANCODE_UP, "Up"},          {SDL_SCANCODE_DOWN, "Down"},        {SDL_SCANCODE_LEFT, "Left"},
+    {SDL_SCANCODE_RIGHT, "Right"},    {SDL_SCANCODE_SPACE, "Space"},      {SDL_SCANCODE_ESCAPE, "Escape"},
+    {SDL_SCANCODE_RETURN, "Return"},  {SDL_SCANCODE_KP_ENTER, "Return"},  {SDL_SCANCODE_TAB, "Tab"},
+    {SDL_SCANCODE_BACKSPACE, "Backspace"}, {SDL_SCANCODE_LSHIFT, "LeftShift"}, {SDL_SCANCODE_RSHIFT, "RightShift"},
+    {SDL_SCANCODE_LCTRL, "LeftControl"},   {SDL_SCANCODE_RCTRL, "RightControl"},
+};
+
+struct NamedButton {
+    SDL_GameControllerButton button;
+    const char* key;
+};
+// A: handbrake, X: the H key, B: back; the pad's arrows are the arrow keys.
+constexpr NamedButton kPadButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, "Space"},         {SDL_CONTROLLER_BUTTON_X, "H"},
+    {SDL_CONTROLLER_BUTTON_B, "Escape"},        {SDL_CONTROLLER_BUTTON_DPAD_UP, "Up"},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Down"},  {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Left"},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right"},
+};
+
+/// The game's name for a key by its place on the keyboard; empty for keys the game has no name for.
+std::string KeyName(SDL_Scancode code) {
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return std::string(1, char('A' + (code - SDL_SCANCODE_A)));
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return std::string(1, char('1' + (code - SDL_SCANCODE_1)));
+    if (code == SDL_SCANCODE_0) return "0";
+    for (const NamedScancode& k : kNamedKeys)
+        if (k.code == code) return k.name;
+    return {};
+}
+
+float StickValue(SDL_GameController* pad, SDL_GameControllerAxis axis) {
+    const float v = float(SDL_GameControllerGetAxis(pad, axis)) / 32767.0f;
+    if (std::abs(v) < kStickDeadZone) return 0;
+    return Mathf::Clamp(v, -1.0f, 1.0f);
+}
+
+ads::ScreenMetrics PhoneScreen(int width, int height) {
+    // Banners are sized in dp; keep the window about 360 dp tall, as a landscape phone is.
+    return {width, height, std::max(1.0f, float(std::min(width, height)) / 360.0f)};
+}
+
+std::string SdlError(const char* what) { return std::string(what) + " (" + SDL_GetError() + ")"; }
+
+}  // namespace
+
+// The render seam's windowed end: the engine hands over each frame at step 8.
+class WindowHost::Backend : public RenderBackend {
+public:
+    explicit Backend(WindowHost& host) : host_(host) {}
+    void Render(const RenderFrame& frame) override { host_.DrawFrame(frame); }
+
+private:
+    WindowHost& host_;
+};
+
+// ---- Settings and screenshots -------------------------------------------------------
+
+bool ReadScreenshotEnvironment(WindowSettings& settings, std::string& error) {
+    if (const char* path = std::getenv("GW_SCREENSHOT"); path && *path) settings.screenshot = path;
+    const char* at = std::getenv("GW_SCREENSHOT_AT");
+    if (!at || !*at) return true;
+    std::vector<double> times;
+    for (const char* p = at;;) {
+        char* end = nullptr;
+        const double seconds = std::strtod(p, &end);
+        if (end == p || (*end != '\0' && *end != ',') || !std::isfinite(seconds) || seconds < 0) {
+            error = std::string("GW_SCREENSHOT_AT takes seconds, or several separated by commas, not '") + at + "'";
+            return false;
+        }
+        times.push_back(seconds);
+        if (*end == '\0') break;
+        p = end + 1;
+    }
+    std::sort(times.begin(), times.end());
+    settings.screenshotAt = times;
+    return true;
+}
+
+namespace {
+
+/// "shot.png" as the `index`th (from 1) of `count` files: "shot-2.png"; unchanged when count is 1.
+std::string NumberedPath(const std::string& path, size_t index, size_t count) {
+    if (count <= 1) return path;
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    const size_t cut = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : path.size();
+    return path.substr(0, cut) + "-" + std::to_string(index) + path.substr(cut);
+}
+
+}  // namespace
+
+Color Screenshot::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color(0);
+    const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    return Color(p[0], p[1], p[2], p[3]) / 255.0f;
+}
+
+bool Screenshot::WritePng(const std::string& path, std::string& error) const {
+    if (width <= 0 || height <= 0 || !stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        error = "cannot write the screenshot " + path;
+        return false;
+    }
+    return true;
+}
+
+// ---- Opening and closing ------------------------------------------------------------
+
+WindowHost::WindowHost() = default;
+
+WindowHost::~WindowHost() { Close(); }
+
+bool WindowHost::Open(const WindowSettings& settings, std::string& error) {
+    Close();
+    settings_ = settings;
+    if (!OpenDisplay(error) || !OpenContext(error) || !OpenDrawing(error)) {
+        Close();
+        return false;
+    }
+    if (settings.audio) OpenSound();
+    ads::Network::Instance().SetAutoClose(false);
+    consent::ConsentService::Instance().SetInteractive(true);
+    SDL_StopTextInput();  // SDL starts with typing on; only a clicked input field wants it
+    Resize();
+    return true;
+}
+
+bool WindowHost::OpenDisplay(std::string& error) {
+    const auto set = [](const char* name) { const char* v = std::getenv(name); return v && *v; };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        error = "there is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the first click on the window counts
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SdlError("there is no display to open a window on");
+        SDL_Quit();
+        return false;
+    }
+    sdl_ = true;
+    // With no X11 or Wayland display SDL falls back to drawing off screen, where nobody
+    // would see the game; only a run that asks for that driver by name gets it.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        error = "there is no display to open a window on (no X11 or Wayland display was found)";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Info(SdlError("Game controllers are not available"));
+    return true;
+}
+
+bool WindowHost::OpenContext(std::string& error) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+    // Smooth edges where the display offers them; a plain framebuffer otherwise.
+    for (int samples : {4, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   settings_.width, settings_.height, flags);
+        if (window_) context_ = SDL_GL_CreateContext(window_);
+        if (context_) break;
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (!window_) {
+        error = SdlError("cannot open an OpenGL 3.3 core window");
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (const int version = epoxy_gl_version(); version < 33) {
+        error = "the display offers OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
+                "; the game needs 3.3";
+        return false;
+    }
+    if (SDL_GL_SetSwapInterval(settings_.vsync ? 1 : 0) != 0 && settings_.vsync)
+        Log::Info(SdlError("Vsync is not available; frames are paced by the clock"));
+    return true;
+}
+
+bool WindowHost::OpenDrawing(std::string& error) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    imgui_ = true;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing of ImGui's is saved: the overlay is laid out afresh each frame
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsDark();
+    std::string fontError;
+    if (!fonts_.Load(settings_.font, fontError)) Log::Error(fontError);
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        error = "Dear ImGui cannot draw with this OpenGL";
+        return false;
+    }
+    imguiGl_ = true;
+    textures_ = std::make_unique<GlTextures>();
+    scene_ = std::make_unique<GlSceneRenderer>();
+    if (!scene_->Init(error)) return false;
+    canvas_ = std::make_unique<ImGuiCanvas>(*textures_, fonts_);
+    overlay_ = std::make_unique<ImGuiOverlay>(fonts_);
+    return true;
+}
+
+void WindowHost::OpenSound() {
+    auto mixer = std::make_unique<MixerAudioBackend>();
+    if (!mixer->Open()) {
+        Log::Info("No sound device; the game plays silently");
+        return;
+    }
+    Audio::SetBackend(std::move(mixer));
+    audioOpen_ = true;
+}
+
+void WindowHost::Close() {
+    Detach();
+    if (audioOpen_) Audio::SetBackend(nullptr);
+    audioOpen_ = false;
+    if (window_) {
+        // Back to the headless ways, for whatever runs after the window in this process.
+        ads::Network::Instance().SetAutoClose(true);
+        consent::ConsentService::Instance().SetInteractive(false);
+    }
+    for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);
+    controllers_.clear();
+    overlay_.reset();
+    canvas_.reset();
+    if (imguiGl_) ImGui_ImplOpenGL3_Shutdown();
+    imguiGl_ = false;
+    if (imgui_) ImGui::DestroyContext();
+    imgui_ = false;
+    scene_.reset();
+    textures_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+    if (sdl_) SDL_Quit();
+    sdl_ = false;
+    quit_ = minimized_ = pausedByUs_ = textInput_ = false;
+    pointers_.clear();
+    fingers_.clear();
+}
+
+void WindowHost::Attach(World& world) {
+    Detach();
+    world_ = &world;
+    world.System<UiInput>();
+    world.System<RenderSystem>().SetBackend(std::make_unique<Backend>(*this));
+    Resize();
+}
+
+void WindowHost::Detach() {
+    if (!world_) return;
+    ReleaseEverything();
+    if (auto* render = world_->FindSystem<RenderSystem>()) render->SetBackend(nullptr);
+    world_ = nullptr;
+}
+
+void WindowHost::Resize() {
+    if (!window_) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return;  // minimised
+    Screen::SetResolution(w, h);
+    ads::Network::Instance().SetScreen(PhoneScreen(w, h));
+}
+
+// ---- The loop -----------------------------------------------------------------------
+
+int WindowHost::Run() {
+    if (!window_ || !world_) return 2;
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!quit_ && !Application::QuitRequested()) {
+        if (minimized_) {
+            SDL_WaitEventTimeout(nullptr, 100);  // nothing runs in the background, as on a phone
+            PollEvents();
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        const Uint64 start = SDL_GetPerformanceCounter();
+        const double seconds = std::min(double(start - last) / frequency, kMaxFrameSeconds);
+        last = start;
+        bool failed = false;
+        if (!TakeDueScreenshots(seconds, failed)) return failed ? 1 : 0;
+        Pace(start);
+    }
+    return 0;
+}
+
+bool WindowHost::TakeDueScreenshots(double seconds, bool& failed) {
+    const std::vector<double>& due = settings_.screenshotAt;
+    if (settings_.screenshot.empty()) {
+        Frame(seconds);
+        return true;
+    }
+    if (screenshotsTaken_ >= due.size() || world_->realtime() < due[screenshotsTaken_]) {
+        Frame(seconds);
+        return screenshotsTaken_ < due.size();
+    }
+    const std::string path = NumberedPath(settings_.screenshot, screenshotsTaken_ + 1, due.size());
+    std::string error;
+    if (!CaptureFrame(seconds).WritePng(path, error)) {
+        Log::Error(error);
+        failed = true;
+        return false;
+    }
+    Log::Info("Wrote the screenshot " + path);
+    ++screenshotsTaken_;
+    return screenshotsTaken_ < due.size();  // the game ends after the last one
+}
+
+void WindowHost::Pace(uint64_t frameStart) const {
+    // With vsync the swap has waited already; without it, do not spin faster than the display.
+    SDL_DisplayMode mode;
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    const int hz = index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    const double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
+    const double left = 1.0 / hz - spent;
+    if (left > 0.002) SDL_Delay(Uint32(left * 1000.0));
+}
+
+void WindowHost::Frame(double seconds) {
+    if (!window_) return;
+    PollEvents();
+    UpdateGamepadAxes();
+    SyncTextInput();
+    frameSeconds_ = seconds;
+    drawn_ = false;
+    if (world_) world_->Tick(seconds);
+    if (!drawn_) DrawFrame(RenderFrame{});  // no world: the overlay still shows
+    overlay_->RunActions();
+    SyncTextInput();
+    if (capture_) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        std::vector<uint8_t> upsideDown(size_t(w) * size_t(h) * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, upsideDown.data());
+        captured_ = Screenshot{w, h, std::vector<uint8_t>(upsideDown.size())};
+        const size_t row = size_t(w) * 4;
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&upsideDown[size_t(h - 1 - y) * row], row, &captured_.rgba[size_t(y) * row]);
+    }
+    SDL_GL_SwapWindow(window_);
+}
+
+Screenshot WindowHost::CaptureFrame(double seconds) {
+    capture_ = true;
+    Frame(seconds);
+    capture_ = false;
+    return std::move(captured_);
+}
+
+void WindowHost::DrawFrame(const RenderFrame& frame) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    scene_->Draw(frame, w, h, *textures_);
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(float(w), float(h));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    io.DeltaTime = float(std::max(frameSeconds_, 1e-4));
+    io.MousePos = mouseInside_ ? ImVec2(mouse_.x, mouse_.y) : ImVec2(-FLT_MAX, -FLT_MAX);
+    io.MouseDown[0] = mouseDown_ || mousePressed_;
+    mousePressed_ = false;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList& background = *ImGui::GetBackgroundDrawList();
+    if (world_) canvas_->Draw(*world_, background, world_->realtime());
+    canvas_->DrawImmediate(frame.overlay, background);
+    overlay_->Draw(background, w, h);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+    textures_->Sweep();
+    scene_->Sweep();
+    drawn_ = true;
+}
+
+std::optional<Rect> WindowHost::OverlayButton(std::string_view name) const {
+    return overlay_ ? overlay_->ButtonRect(name) : std::nullopt;
+}
+
+// ---- Events -------------------------------------------------------------------------
+
+void WindowHost::PollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+}
+
+Vec2 WindowHost::ToScreen(float windowX, float windowY) const {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    if (ww <= 0 || wh <= 0) return {windowX, windowY};
+    return {windowX * float(dw) / float(ww), windowY * float(dh) / float(wh)};
+}
+
+Vec2 WindowHost::FingerPoint(float x, float y) const {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    return {x * float(dw), y * float(dh)};
+}
+
+void WindowHost::Handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT: OnWindowEvent(e); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: OnKey(e.key); break;
+        case SDL_TEXTINPUT:
+            if (canvas_->Editing()) canvas_->Type(e.text.text);
+            break;
+        case SDL_MOUSEMOTION: {
+            mouse_ = ToScreen(float(e.motion.x), float(e.motion.y));
+            mouseInside_ = true;
+            canvas_->MouseAt(mouse_, true);
+            if (e.motion.which != SDL_TOUCH_MOUSEID) PointerMove(kMousePointer, mouse_);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            mouse_ = ToScreen(float(e.button.x), float(e.button.y));
+            mouseInside_ = true;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            mouseDown_ = down;
+            mousePressed_ = mousePressed_ || down;
+            // Touches come as fingers too; their copies as mouse clicks only work ImGui's buttons.
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (down) PointerDown(kMousePointer, mouse_);
+            else PointerUp(kMousePointer, mouse_);
+            break;
+        }
+        case SDL_FINGERDOWN: {
+            int id = 1;
+            while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; })) ++id;
+            fingers_[e.tfinger.fingerId] = id;
+            PointerDown(id, FingerPoint(e.tfinger.x, e.tfinger.y));
+            break;
+        }
+        case SDL_FINGERMOTION:
+            if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end())
+                PointerMove(it->second, FingerPoint(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
+                PointerUp(it->second, FingerPoint(e.tfinger.x, e.tfinger.y));
+                fingers_.erase(it);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: OnController(e); break;
+        default: break;
+    }
+}
+
+void WindowHost::OnWindowEvent(const SDL_Event& e) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: Resize(); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimized_ = true;
+            ReleaseEverything();
+            if (world_ && !world_->ApplicationPaused()) {
+                world_->SetApplicationPaused(true);
+                pausedByUs_ = true;
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (!minimized_) break;
+            minimized_ = false;
+            Resize();
+            if (world_ && pausedByUs_) world_->SetApplicationPaused(false);
+            pausedByUs_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseEverything(); break;
+        case SDL_WINDOWEVENT_LEAVE:
+            mouseInside_ = false;
+            canvas_->MouseAt(mouse_, false);
+            break;
+        default: break;
+    }
+}
+
+void WindowHost::OnKey(const SDL_KeyboardEvent& e) {
+    const bool down = e.type == SDL_KEYDOWN;
+    if (down && canvas_->Editing()) {
+        OnEditingKey(e);  // typing keys do not drive the game
+        return;
+    }
+    if (e.repeat) return;
+    const std::string name = KeyName(e.keysym.scancode);
+    if (!name.empty()) SetKey(name, down, keys_);
+}
+
+void WindowHost::OnEditingKey(const SDL_KeyboardEvent& e) {
+    switch (e.keysym.scancode) {
+        case SDL_SCANCODE_BACKSPACE: canvas_->Backspace(); break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_TAB:
+            if (world_) canvas_->EndEdit(*world_);
+            break;
+        case SDL_SCANCODE_ESCAPE: canvas_->CancelEdit(); break;
+        case SDL_SCANCODE_V:
+            if ((e.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
+                char* text = SDL_GetClipboardText();
+                canvas_->Type(text ? text : "");
+                SDL_free(text);
+            }
+            break;
+        default: break;
+    }
+}
+
+void WindowHost::SetKey(const std::string& name, bool down, std::set<std::string>& held) {
+    if (down) held.insert(name);
+    else if (!held.erase(name)) return;  // a release of a key we never saw go down
+    // A key held on the keyboard and the pad at once stays down until both let go.
+    const bool stillDown = keys_.count(name) || padKeys_.count(name);
+    Input::SetKey(name, down || stillDown);
+}
+
+void WindowHost::OnController(const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+            controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        return;
+    }
+    if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+            SDL_GameControllerClose(it->second);
+            controllers_.erase(it);
+        }
+        if (controllers_.empty())
+            for (const std::string& k : std::set<std::string>(padKeys_)) SetKey(k, false, padKeys_);
+        return;
+    }
+    for (const NamedButton& b : kPadButtons)
+        if (b.button == e.cbutton.button) SetKey(b.key, e.type == SDL_CONTROLLERBUTTONDOWN, padKeys_);
+}
+
+void WindowHost::UpdateGamepadAxes() {
+    if (controllers_.empty()) {
+        if (padAxes_)
+            for (const char* axis : {"Horizontal", "Vertical", "LookX", "LookY"}) Input::SetAxis(axis, 0);
+        padAxes_ = false;
+        return;
+    }
+    SDL_GameController* pad = controllers_.begin()->second;
+    // Left stick steers and drives; the triggers are the pedals; the right stick looks.
+    const float triggers = StickValue(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - StickValue(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    Input::SetAxis("Horizontal", StickValue(pad, SDL_CONTROLLER_AXIS_LEFTX));
+    Input::SetAxis("Vertical", Mathf::Clamp(-StickValue(pad, SDL_CONTROLLER_AXIS_LEFTY) + triggers, -1.0f, 1.0f));
+    Input::SetAxis("LookX", StickValue(pad, SDL_CONTROLLER_AXIS_RIGHTX));
+    Input::SetAxis("LookY", -StickValue(pad, SDL_CONTROLLER_AXIS_RIGHTY));
+    padAxes_ = true;
+}
+
+// ---- Pointers -----------------------------------------------------------------------
+
+void WindowHost::PointerDown(int id, Vec2 point) {
+    if (!world_ || overlay_->Covers(point)) return;  // the test ad or the form takes it
+    pointers_[id] = point;
+    canvas_->PointerDown(*world_, id, point);
+    UiInput::Of(*world_).PointerDown(id, point);
+}
+
+void WindowHost::PointerMove(int id, Vec2 point) {
+    auto it = pointers_.find(id);
+    if (!world_ || it == pointers_.end()) return;
+    it->second = point;
+    canvas_->PointerMove(*world_, id, point);
+}
+
+void WindowHost::PointerUp(int id, Vec2 point) {
+    // A press the game took is always released to it, wherever the pointer is now.
+    if (!world_ || !pointers_.erase(id)) return;
+    canvas_->PointerUp(*world_, id, point);
+    UiInput::Of(*world_).PointerUp(id, point);
+}
+
+void WindowHost::ReleaseEverything() {
+    for (const std::string& k : std::set<std::string>(keys_)) SetKey(k, false, keys_);
+    for (const std::string& k : std::set<std::string>(padKeys_)) SetKey(k, false, padKeys_);
+    for (const auto& [id, point] : std::map<int, Vec2>(pointers_)) PointerUp(id, point);
+    fingers_.clear();
+    mouseDown_ = false;
+}
+
+void WindowHost::SyncTextInput() {
+    const bool want = canvas_ && canvas_->Editing();
+    if (want == textInput_) return;
+    if (want) SDL_StartTextInput();
+    else SDL_StopTextInput();
+    textInput_ = want;
+}
+
+}  // namespace gw

@@ -1,0 +1,175 @@
+// WindowHost: the game in a window, on SDL2, OpenGL 3.3 core (through libepoxy) and
+// Dear ImGui (its OpenGL3 renderer; we feed it input ourselves).
+//
+// Provides: a resizable window (1280 x 720 to start) whose size the game's Screen
+// follows; the frame loop (events, World::Tick with the real time since the last
+// frame, capped, then the picture, vsync on); the 3D scene (GlSceneRenderer), every
+// canvas's widgets and the immediate-mode draws (ImGuiCanvas), the SDKs' test ads and
+// consent form (ImGuiOverlay); keys into Input ("W", "A", "S", "D", "Up", "Down",
+// "Left", "Right", "Space", "H", "Escape", letters and digits by their position on the
+// keyboard); the mouse and touch fingers into UiInput as pointers at screen points (a
+// press on a test ad or the consent form is theirs, not the game's); a game controller
+// into the axes "Horizontal", "Vertical", "LookX", "LookY" and keys; minimising the
+// window as the app going to the background; sound through SDL2_mixer; the screen as a
+// PNG for tests and checks.
+// Leaves out: full-screen mode, high-DPI scaling, tilt (there is no accelerometer),
+// several windows, remapping keys, rumble.
+// SDL, OpenGL and ImGui stay inside platform/host: nothing here reaches the scripts.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/host/ImGuiFonts.h"
+#include "platform/render/Rect.h"
+#include "platform/render/RenderFrame.h"
+
+struct SDL_Window;
+union SDL_Event;
+struct SDL_KeyboardEvent;
+struct _SDL_GameController;
+
+namespace gw {
+
+class GlSceneRenderer;
+class GlTextures;
+class ImGuiCanvas;
+class ImGuiOverlay;
+class World;
+
+struct WindowSettings {
+    int width = 1280;   // pixels, at start; the player may resize
+    int height = 720;   // pixels
+    std::string title = "Groundworks";
+    bool vsync = true;
+    bool audio = true;  // open the sound device; without one the game plays silently
+    std::string font = ImGuiFonts::kDefaultFont;
+    std::string screenshot;    // when set, Run writes the screen here as a PNG and ends
+    std::vector<double> screenshotAt{5};  // ... when the game's real clock reaches each of
+                                          // these (seconds); with several, the files are
+                                          // numbered: shot-1.png, shot-2.png, ...
+};
+
+/// Reads GW_SCREENSHOT (a PNG path) and GW_SCREENSHOT_AT (seconds, or several separated
+/// by commas; default 5) into `settings`. False with `error` set on a bad time.
+bool ReadScreenshotEnvironment(WindowSettings& settings, std::string& error);
+
+/// What a frame drew: RGBA, 8 bits each, rows from the top.
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    /// The pixel at (x, y) from the top-left, 0..1 per channel; clear outside the picture.
+    Color At(int x, int y) const;
+    /// Writes a PNG; false with `error` set when the file cannot be written.
+    bool WritePng(const std::string& path, std::string& error) const;
+};
+
+class WindowHost {
+public:
+    static constexpr int kMousePointer = 0;        // the mouse's pointer id; fingers count from 1
+    static constexpr double kMaxFrameSeconds = 0.25;  // longest real time one frame hands the game
+
+    WindowHost();
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    /// Opens the window with its OpenGL 3.3 core context, ImGui, the game's font and (when
+    /// asked) the sound device, and sets the SDKs to windowed behaviour (ads close from
+    /// their button, consent forms wait for the player). False with `error` set when
+    /// there is no display or no OpenGL 3.3; nothing is left open then.
+    bool Open(const WindowSettings& settings, std::string& error);
+    bool IsOpen() const { return window_ != nullptr; }
+
+    /// Draws `world` and sends it the player's input from now on. The world must
+    /// outlive this host, or be detached first.
+    void Attach(World& world);
+    void Detach();
+
+    /// Plays until the window is closed or the game quits; returns the exit status.
+    int Run();
+    /// One frame that hands the game `seconds` of real time: events, tick, picture, swap.
+    void Frame(double seconds);
+    /// One frame like Frame, returning the picture it drew.
+    Screenshot CaptureFrame(double seconds);
+
+    /// Where the overlay drew a button in the last frame ("ad.close", "ad.visit",
+    /// "consent.accept", "consent.decline"), in window pixels.
+    std::optional<Rect> OverlayButton(std::string_view name) const;
+    /// True once the player closed the window.
+    bool CloseRequested() const { return quit_; }
+
+private:
+    class Backend;
+    bool OpenDisplay(std::string& error);
+    bool OpenContext(std::string& error);
+    bool OpenDrawing(std::string& error);
+    void OpenSound();
+    void Close();
+    void PollEvents();
+    void Handle(const SDL_Event& e);
+    void OnWindowEvent(const SDL_Event& e);
+    void OnKey(const SDL_KeyboardEvent& e);
+    void OnEditingKey(const SDL_KeyboardEvent& e);
+    void OnController(const SDL_Event& e);
+    void SetKey(const std::string& name, bool down, std::set<std::string>& held);
+    void UpdateGamepadAxes();
+    void PointerDown(int id, Vec2 point);
+    void PointerMove(int id, Vec2 point);
+    void PointerUp(int id, Vec2 point);
+    void ReleaseEverything();
+    void SyncTextInput();
+    void Resize();
+    void DrawFrame(const RenderFrame& frame);
+    Vec2 ToScreen(float windowX, float windowY) const;
+    Vec2 FingerPoint(float x, float y) const;
+    /// Writes the screenshot due now, if any; false when all are taken (or one failed: `failed`).
+    bool TakeDueScreenshots(double seconds, bool& failed);
+    void Pace(uint64_t frameStart) const;
+
+    WindowSettings settings_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;  // SDL_GLContext
+    bool sdl_ = false;       // SDL_Init succeeded: SDL_Quit on close
+    bool imgui_ = false;
+    bool imguiGl_ = false;
+    bool audioOpen_ = false;
+    World* world_ = nullptr;
+
+    ImGuiFonts fonts_;
+    std::unique_ptr<GlTextures> textures_;
+    std::unique_ptr<GlSceneRenderer> scene_;
+    std::unique_ptr<ImGuiCanvas> canvas_;
+    std::unique_ptr<ImGuiOverlay> overlay_;
+
+    bool quit_ = false;
+    bool minimized_ = false;
+    bool pausedByUs_ = false;   // the app went to the background because we were minimised
+    bool drawn_ = false;        // this frame's picture was drawn
+    bool capture_ = false;      // read the picture back before the swap
+    Screenshot captured_;
+    size_t screenshotsTaken_ = 0;
+    double frameSeconds_ = 0;
+    bool textInput_ = false;
+
+    Vec2 mouse_{-1, -1};        // window pixels
+    bool mouseInside_ = false;
+    bool mouseDown_ = false;
+    bool mousePressed_ = false;  // went down since ImGui last looked, so quick clicks count
+    std::map<int, Vec2> pointers_;          // pointers whose press went to the game
+    std::map<int64_t, int> fingers_;        // SDL finger -> pointer id
+    std::set<std::string> keys_;            // keys held on the keyboard
+    std::set<std::string> padKeys_;         // keys held on a game controller
+    std::map<int, _SDL_GameController*> controllers_;  // by joystick instance id
+    bool padAxes_ = false;      // the axes were set from a controller
+};
+
+}  // namespace gw

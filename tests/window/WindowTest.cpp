@@ -1,0 +1,481 @@
+// The windowed host on a real window: what it draws (read back from the framebuffer) and
+// how the player's mouse, keys and typing reach the game. Needs a display; ctest's
+// window.xvfb runs this program under xvfb-run, and without a display every test here
+// says why it was skipped.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/core/Core.h"
+#include "platform/host/WindowHost.h"
+#include "platform/render/Render.h"
+#include "platform/scene/Scene.h"
+#include "platform/sdk/Sdk.h"
+#include "platform/sdk/SdkSystem.h"
+#include "platform/ui/Ui.h"
+
+namespace gw::test {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+bool HaveDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
+bool Near(const Color& a, const Color& b, float tolerance = 0.03f) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Describe(const Color& c) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.3f, %.3f, %.3f)", c.r, c.g, c.b);
+    return text;
+}
+
+const Color kSky{0.2f, 0.4f, 0.8f, 1};
+const Color kButtonGreen{0.1f, 0.8f, 0.2f, 1};
+const Color kPanelYellow{1, 0.9f, 0, 1};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProcessState();
+        sdk::Reset();
+        Log::SetEcho(false);
+        Log::ClearCapture();
+        if (!HaveDisplay())
+            GTEST_SKIP() << "no display to open a window on (DISPLAY is not set); the ctest 'window.xvfb' "
+                            "runs these tests under xvfb-run -a";
+        WindowSettings settings;
+        settings.audio = false;  // the tests listen to nothing
+        settings.vsync = false;
+        std::string error;
+        if (!window.Open(settings, error)) GTEST_SKIP() << "cannot open a window here: " << error;
+        world = std::make_unique<World>();
+        world->System<SdkSystem>();
+        Assets::SetRoot(std::string(GW_TEST_DIR) + "/fixtures");
+        const LoadResult loaded = SceneManager::LoadSceneNow(*world, "Box");
+        ASSERT_TRUE(loaded.ok) << loaded.error;
+        window.Attach(*world);
+        Frames(3);
+    }
+    void TearDown() override {
+        window.Detach();
+        Log::SetEcho(true);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) window.Frame(kFrame);
+    }
+    Screenshot Shot() { return window.CaptureFrame(kFrame); }
+
+    GameObject& Object(const char* path) {
+        GameObject* o = world->Find(path);
+        if (!o) throw std::runtime_error(std::string("no object ") + path);
+        return *o;
+    }
+    Rect ScreenRectOf(const char* path) {
+        Rect r;
+        EXPECT_TRUE(UiLayout::ScreenRect(*world, Object(path), r)) << path;
+        return r;
+    }
+    Vec2 Project(const Vec3& worldPoint) const {
+        const Camera* camera = Camera::main();
+        const float aspect = float(Screen::width()) / float(Screen::height());
+        const glm::vec4 clip = camera->ProjectionMatrix(aspect) * camera->ViewMatrix() * glm::vec4(worldPoint, 1);
+        const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+        return {(ndc.x + 1) * 0.5f * float(Screen::width()), (1 - ndc.y) * 0.5f * float(Screen::height())};
+    }
+    static Color At(const Screenshot& s, Vec2 p) { return s.At(int(p.x), int(p.y)); }
+
+    // The player's hands, as SDL events.
+    static void Push(SDL_Event e) {
+        e.common.timestamp = SDL_GetTicks();
+        SDL_PushEvent(&e);
+    }
+    void MouseMove(Vec2 p) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        e.motion.x = int(p.x);
+        e.motion.y = int(p.y);
+        Push(e);
+    }
+    void MouseButton(Vec2 p, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = int(p.x);
+        e.button.y = int(p.y);
+        Push(e);
+    }
+    void Click(Vec2 p) {
+        MouseMove(p);
+        Frames(1);
+        MouseButton(p, true);
+        Frames(1);
+        MouseButton(p, false);
+        Frames(2);
+    }
+    void Key(SDL_Scancode code, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = code;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+        Push(e);
+    }
+    void TypeText(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+        Push(e);
+    }
+
+    std::unique_ptr<World> world;  // made before the window, so that it outlives it
+    WindowHost window;
+};
+
+// ---- What the window draws ----------------------------------------------------------------
+
+TEST_F(WindowTest, DrawsTheSkyTheBoxWhereTheCameraSeesItAndTheWidgets) {
+    const Screenshot s = Shot();
+    ASSERT_EQ(s.width, 1280);
+    ASSERT_EQ(s.height, 720);
+    EXPECT_EQ(Screen::width(), 1280);
+    EXPECT_EQ(Screen::height(), 720);
+
+    // The sky is the camera's background colour.
+    const Vec2 sky(s.width * 0.5f, s.height * 0.12f);
+    EXPECT_TRUE(Near(At(s, sky), kSky)) << Describe(At(s, sky));
+
+    // The box lies where the camera's own matrices put it (right of centre), lit red, and
+    // nothing is mirrored: the same point on the left is sky.
+    const Vec2 box = Project(Vec3(1.5f, 0, -0.5f));
+    ASSERT_GT(box.x, s.width * 0.5f);
+    const Color boxColour = At(s, box);
+    EXPECT_FALSE(Near(boxColour, kSky, 0.1f)) << Describe(boxColour);
+    EXPECT_GT(boxColour.r, 0.35f);
+    EXPECT_GT(boxColour.r, 2 * boxColour.g) << Describe(boxColour);
+    EXPECT_TRUE(Near(At(s, Vec2(s.width - box.x, box.y)), kSky)) << "mirrored: " << Describe(At(s, Vec2(s.width - box.x, box.y)));
+
+    // The button's rectangle shows its green image, its label's black letters over it.
+    const Rect button = ScreenRectOf("Canvas/Open");
+    EXPECT_TRUE(Near(At(s, Vec2(button.x + 6, button.y + 6)), kButtonGreen)) << Describe(At(s, Vec2(button.x + 6, button.y + 6)));
+    int dark = 0;
+    for (int y = int(button.y); y < int(button.yMax()); ++y)
+        for (int x = int(button.x); x < int(button.xMax()); ++x) dark += s.At(x, y).g < 0.2f;
+    EXPECT_GT(dark, 200) << "the label 'Open' is drawn over the button";
+
+    // The text "Hello" puts white pixels over the sky inside its rectangle.
+    const Rect label = ScreenRectOf("Canvas/Label");
+    int white = 0;
+    for (int y = int(label.y); y < int(label.yMax()); ++y)
+        for (int x = int(label.x); x < int(label.xMax()); ++x) white += Near(s.At(x, y), Color(1), 0.1f);
+    EXPECT_GT(white, 500);
+
+    // The inactive panel is not drawn.
+    EXPECT_FALSE(Object("Canvas/Panel").activeInHierarchy());
+    const Vec2 panelCentre(s.width - 40 * 2.0f / 3.0f - 100, 40 * 2.0f / 3.0f + 66);
+    EXPECT_TRUE(Near(At(s, panelCentre), kSky)) << Describe(At(s, panelCentre));
+}
+
+TEST_F(WindowTest, TheScreenFollowsTheWindowSize) {
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 960, 600);
+    for (int i = 0; i < 60 && Screen::width() != 960; ++i) Frames(1);
+    EXPECT_EQ(Screen::width(), 960);
+    EXPECT_EQ(Screen::height(), 600);
+    const Screenshot s = Shot();
+    EXPECT_EQ(s.width, 960);
+    // Widgets are laid out for the new size: the button's image is where the layout says.
+    const Rect button = ScreenRectOf("Canvas/Open");
+    EXPECT_TRUE(Near(At(s, Vec2(button.x + 6, button.y + 6)), kButtonGreen)) << Describe(At(s, Vec2(button.x + 6, button.y + 6)));
+    EXPECT_EQ(ads::Network::Instance().Screen().widthPixels, 960) << "banners are laid out on the window";
+}
+
+// ---- The player's input ------------------------------------------------------------------
+
+TEST_F(WindowTest, AClickOnTheButtonRunsItsBindingAndTheResultIsDrawn) {
+    Click(ScreenRectOf("Canvas/Open").center());
+    EXPECT_TRUE(Object("Canvas/Panel").activeInHierarchy());
+    const Screenshot s = Shot();
+    const Rect panel = ScreenRectOf("Canvas/Panel");
+    EXPECT_TRUE(Near(At(s, panel.center()), kPanelYellow)) << Describe(At(s, panel.center()));
+}
+
+TEST_F(WindowTest, APressThatSlidesOffTheButtonBeforeReleaseDoesNotClick) {
+    const Rect button = ScreenRectOf("Canvas/Open");
+    MouseButton(button.center(), true);
+    Frames(1);
+    MouseMove(Vec2(button.xMax() + 200, button.center().y));
+    MouseButton(Vec2(button.xMax() + 200, button.center().y), false);
+    Frames(2);
+    EXPECT_FALSE(Object("Canvas/Panel").activeInHierarchy());
+}
+
+struct KeyCase {
+    SDL_Scancode code;
+    const char* name;
+};
+
+void PrintTo(const KeyCase& k, std::ostream* out) { *out << k.name; }
+
+class WindowKeys : public WindowTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(WindowKeys, AKeyIsDownBetweenItsPressAndItsRelease) {
+    Key(GetParam().code, true);
+    Frames(1);
+    EXPECT_TRUE(Input::GetKey(GetParam().name));
+    Key(GetParam().code, false);
+    Frames(1);
+    EXPECT_FALSE(Input::GetKey(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WindowKeys,
+                         ::testing::Values(KeyCase{SDL_SCANCODE_W, "W"}, KeyCase{SDL_SCANCODE_D, "D"},
+                                           KeyCase{SDL_SCANCODE_UP, "Up"}, KeyCase{SDL_SCANCODE_LEFT, "Left"},
+                                           KeyCase{SDL_SCANCODE_SPACE, "Space"}, KeyCase{SDL_SCANCODE_H, "H"},
+                                           KeyCase{SDL_SCANCODE_ESCAPE, "Escape"}, KeyCase{SDL_SCANCODE_3, "3"}),
+                         [](const auto& info) { return std::string(info.param.name == std::string("3") ? "Digit3" : info.param.name); });
+
+TEST_F(WindowTest, LosingFocusLetsGoOfHeldKeys) {
+    Key(SDL_SCANCODE_W, true);
+    Frames(1);
+    ASSERT_TRUE(Input::GetKey("W"));
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    Push(e);
+    Frames(1);
+    EXPECT_FALSE(Input::GetKey("W")) << "a key released while the window was away would stay down";
+}
+
+TEST_F(WindowTest, TypingIntoAnInputFieldKeepsItsLimitAndEndsWithReturn) {
+    Click(ScreenRectOf("Canvas/Name").center());
+    TypeText("Anaxx");
+    Key(SDL_SCANCODE_BACKSPACE, true);
+    Key(SDL_SCANCODE_BACKSPACE, false);
+    Key(SDL_SCANCODE_BACKSPACE, true);
+    Key(SDL_SCANCODE_BACKSPACE, false);
+    TypeText("ïs longer than the limit");
+    Key(SDL_SCANCODE_W, true);  // typing, not driving
+    Frames(1);
+    EXPECT_FALSE(Input::GetKey("W"));
+    auto* field = Object("Canvas/Name").GetComponent<InputField>();
+    EXPECT_EQ(field->text(), "") << "the field gets the text when typing ends";
+    Key(SDL_SCANCODE_W, false);
+    Key(SDL_SCANCODE_RETURN, true);
+    Frames(2);
+    EXPECT_EQ(field->text(), "Anaïs lo") << "eight characters, the ï counting as one";
+}
+
+TEST_F(WindowTest, EscapeLeavesTheFieldAsItWas) {
+    Click(ScreenRectOf("Canvas/Name").center());
+    TypeText("Bob");
+    Key(SDL_SCANCODE_ESCAPE, true);
+    Frames(2);
+    EXPECT_EQ(Object("Canvas/Name").GetComponent<InputField>()->text(), "");
+    EXPECT_FALSE(Input::GetKey("Escape")) << "the Escape that ended typing is not the game's";
+}
+
+TEST_F(WindowTest, DraggingTheSliderSetsItsValue) {
+    const Rect r = ScreenRectOf("Canvas/Volume");
+    const float y = r.center().y;
+    MouseMove(Vec2(r.x + r.width * 0.25f, y));
+    MouseButton(Vec2(r.x + r.width * 0.25f, y), true);
+    Frames(2);
+    auto* slider = Object("Canvas/Volume").GetComponent<Slider>();
+    EXPECT_NEAR(slider->value(), 0.25f, 0.01f);
+    MouseMove(Vec2(r.x + r.width * 0.75f, y));
+    Frames(1);
+    MouseMove(Vec2(r.xMax() + 300, y));  // past the end: the value stops at its maximum
+    MouseButton(Vec2(r.xMax() + 300, y), false);
+    Frames(2);
+    EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+}
+
+TEST_F(WindowTest, AFingerTapOnTheButtonClicksIt) {
+    const Rect button = ScreenRectOf("Canvas/Open");
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 77;
+    e.tfinger.x = button.center().x / float(Screen::width());
+    e.tfinger.y = button.center().y / float(Screen::height());
+    Push(e);
+    Frames(1);
+    e.type = SDL_FINGERUP;
+    Push(e);
+    Frames(2);
+    EXPECT_TRUE(Object("Canvas/Panel").activeInHierarchy());
+}
+
+TEST_F(WindowTest, MinimisingSendsTheGameToTheBackgroundAndRestoringBringsItBack) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    Push(e);
+    Frames(1);
+    EXPECT_TRUE(world->ApplicationPaused());
+    e.window.event = SDL_WINDOWEVENT_RESTORED;
+    Push(e);
+    Frames(1);
+    EXPECT_FALSE(world->ApplicationPaused());
+}
+
+TEST_F(WindowTest, AGameControllerSteersWithItsStickAndHandbrakesWithA) {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index < 0) GTEST_SKIP() << "SDL cannot make a virtual game controller here: " << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    Frames(2);  // the host opens the controller it was told about
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // pushed forward
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    Frames(2);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
+    EXPECT_TRUE(Input::GetKey("Space"));
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+    Frames(2);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f) << "an unplugged controller lets go";
+    EXPECT_FALSE(Input::GetKey("Space"));
+}
+
+// ---- The SDKs on screen --------------------------------------------------------------------
+
+TEST_F(WindowTest, AFullScreenAdCoversTheGameTakesItsClicksAndClosesFromItsButton) {
+    std::shared_ptr<ads::InterstitialAd> ad;
+    ads::InterstitialAd::Load("ca-app-pub-3940256099942544/1033173712", ads::AdRequest{},
+                              [&](std::shared_ptr<ads::InterstitialAd> loaded, auto) { ad = loaded; });
+    for (int i = 0; i < 120 && !ad; ++i) Frames(1);
+    ASSERT_TRUE(ad) << "the test ad did not load";
+    ad->Show();
+    Frames(3);
+    ASSERT_TRUE(ads::Network::Instance().Snapshot().fullScreen);
+
+    const Screenshot s = Shot();
+    const Rect button = ScreenRectOf("Canvas/Open");
+    EXPECT_FALSE(Near(At(s, Vec2(button.x + 6, button.y + 6)), kButtonGreen)) << "the ad lies over the widgets";
+    EXPECT_FALSE(Near(At(s, Vec2(s.width * 0.5f, s.height * 0.12f)), kSky, 0.1f)) << "the ad lies over the scene";
+
+    Click(button.center());
+    EXPECT_FALSE(Object("Canvas/Panel").activeInHierarchy()) << "a press on the ad is not the game's";
+
+    Frames(60);  // windowed, an ad waits for the player however long it is on screen
+    ASSERT_TRUE(ads::Network::Instance().Snapshot().fullScreen);
+    const std::optional<Rect> close = window.OverlayButton("ad.close");
+    ASSERT_TRUE(close);
+    Click(close->center());
+    Frames(2);
+    EXPECT_FALSE(ads::Network::Instance().Snapshot().fullScreen);
+    const Screenshot after = Shot();
+    EXPECT_TRUE(Near(At(after, Vec2(button.x + 6, button.y + 6)), kButtonGreen)) << "the game shows again";
+}
+
+TEST_F(WindowTest, ABannerIsDrawnAtItsPlaceAndLabelled) {
+    ads::Network::Instance().Initialize([](const auto&) {});
+    auto banner = ads::BannerView::Create("ca-app-pub-3940256099942544/6300978111", ads::AdSize::Banner, ads::AdPosition::Bottom);
+    banner->LoadAd(ads::AdRequest{});
+    for (int i = 0; i < 120 && !banner->IsOnScreen(); ++i) Frames(1);
+    ASSERT_TRUE(banner->IsOnScreen());
+    const ads::BannerSnapshot b = ads::Network::Instance().Snapshot().banners.at(0);
+    const Screenshot s = Shot();
+    EXPECT_EQ(b.yPixels + b.heightPixels, s.height) << "at the bottom";
+    const Color inside = s.At(b.xPixels + 4, b.yPixels + 4);
+    EXPECT_TRUE(Near(inside, Color(246 / 255.f, 246 / 255.f, 240 / 255.f, 1))) << Describe(inside);
+    int ink = 0;
+    for (int y = b.yPixels; y < b.yPixels + b.heightPixels; ++y)
+        for (int x = b.xPixels; x < b.xPixels + b.widthPixels; ++x) ink += s.At(x, y).r < 0.3f;
+    EXPECT_GT(ink, 100) << "the banner carries its label";
+}
+
+TEST_F(WindowTest, TheConsentFormWaitsForThePlayerAndTakesTheAnswerClicked) {
+    auto& consentService = consent::ConsentService::Instance();
+    consent::ConsentSettings settings;
+    settings.required = true;
+    consentService.Configure(settings);
+    bool updated = false, dismissed = false;
+    consentService.Update(consent::ConsentRequestParameters{}, [&](auto) { updated = true; });
+    for (int i = 0; i < 60 && !updated; ++i) Frames(1);
+    ASSERT_TRUE(updated);
+    consentService.LoadAndShowIfRequired([&](auto) { dismissed = true; });
+    Frames(120);
+    ASSERT_TRUE(consentService.Pending()) << "windowed, the form waits for an answer";
+    EXPECT_FALSE(dismissed);
+
+    const Screenshot s = Shot();
+    const Color dimmed = At(s, Vec2(s.width * 0.5f, s.height * 0.05f));
+    EXPECT_LT(dimmed.b, kSky.b * 0.6f) << "the game is dimmed under the form: " << Describe(dimmed);
+
+    const std::optional<Rect> decline = window.OverlayButton("consent.decline");
+    ASSERT_TRUE(decline);
+    Click(decline->center());
+    Frames(2);
+    EXPECT_TRUE(dismissed);
+    EXPECT_FALSE(consentService.Pending());
+    EXPECT_EQ(consentService.Decision(), std::optional<bool>(false));
+}
+
+}  // namespace
+
+// ---- Starting the game without a display --------------------------------------------------
+
+TEST(WindowWithoutDisplay, TheGameSaysHowToRunHeadlessAndLeavesNothingBehind) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("gw-window-no-display-" + std::to_string(getpid()));
+    std::filesystem::remove_all(data);
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + std::string(GW_GAME_EXE) +
+                                "' --data-dir '" + data.string() + "' 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string text;
+    char buffer[512];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
+    const int status = pclose(out);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << text;
+    EXPECT_NE(text.find("no display"), std::string::npos) << text;
+    EXPECT_NE(text.find("groundworks --headless"), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(data)) << "the game stopped before touching the player's data folder";
+}
+
+TEST(WindowSettingsFromEnvironment, ScreenshotTimesAreSecondsSeparatedByCommas) {
+    struct Case {
+        const char* at;
+        bool ok;
+        std::vector<double> times;
+    };
+    const Case cases[] = {
+        {"3", true, {3}}, {"20,2.5", true, {2.5, 20}}, {"soon", false, {}}, {"1,,2", false, {}}, {"-1", false, {}},
+    };
+    for (const Case& c : cases) {
+        setenv("GW_SCREENSHOT_AT", c.at, 1);
+        WindowSettings settings;
+        std::string error;
+        EXPECT_EQ(ReadScreenshotEnvironment(settings, error), c.ok) << c.at;
+        if (c.ok) EXPECT_EQ(settings.screenshotAt, c.times) << c.at;
+        else EXPECT_NE(error.find("GW_SCREENSHOT_AT"), std::string::npos) << c.at;
+    }
+    unsetenv("GW_SCREENSHOT_AT");
+}
+
+}  // namespace gw::test
