@@ -1,6 +1,8 @@
 // groundworks: the game's executable.
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/host/GameHost.h"
@@ -8,6 +10,19 @@
 #include "platform/host/WindowHost.h"
 
 namespace {
+
+// Where the game's data is: the source tree for a program run from its build folder, else
+// the share folder beside an installed program (<prefix>/bin -> <prefix>/share/groundworks).
+gw::HostPaths FindHostPaths() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    gw::HostPaths paths{GW_SOURCE_ASSETS, GW_INSTALL_DATADIR};
+    if (ec) return paths;
+    const std::string build = GW_BUILD_DIR;
+    if (exe.string().rfind(build + "/", 0) != 0) paths.sourceAssets.clear();
+    paths.installAssets = (exe.parent_path().parent_path() / "share" / "groundworks").string();
+    return paths;
+}
 
 // The game in a window. The window opens before the game starts so that sound and the
 // windowed SDK behaviour are in place when the first scene wakes.
@@ -24,7 +39,7 @@ int RunWindowed(gw::GameHost& host, const gw::Options& options) {
                   << "To play without a window, run: groundworks --headless\n";
         return 2;
     }
-    if (const int status = host.Start(options, {GW_SOURCE_ASSETS, GW_INSTALL_DATADIR}, error); status != 0) {
+    if (const int status = host.Start(options, FindHostPaths(), error); status != 0) {
         std::cerr << "groundworks: " << error << "\n";
         return status;
     }
@@ -51,7 +66,7 @@ int main(int argc, char** argv) {
     if (!options.headless) return RunWindowed(host, options);
 
     std::string error;
-    if (const int status = host.Start(options, {GW_SOURCE_ASSETS, GW_INSTALL_DATADIR}, error); status != 0) {
+    if (const int status = host.Start(options, FindHostPaths(), error); status != 0) {
         std::cerr << "groundworks: " << error << "\n";
         return status;
     }
