@@ -11,7 +11,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/render/FieldKinds.h"
+#include "platform/core/FieldKinds.h"
 
 namespace gw {
 

@@ -10,7 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/render/FieldKinds.h"
+#include "platform/core/FieldKinds.h"
 
 namespace gw {
 

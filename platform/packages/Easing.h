@@ -1,7 +1,7 @@
 // Easing curves for tweens: progress 0..1 in, eased progress out (0 at 0, 1 at 1).
 #pragma once
 
-#include "platform/render/FieldKinds.h"
+#include "platform/core/FieldKinds.h"
 
 namespace gw {
 
