@@ -7,7 +7,7 @@
 #include "Scenes/scripts/MainMenu.h"
 #include "Scenes/scripts/PlayerData.h"
 #include "tests/menus/MenusFixture.h"
-#include "tests/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace groundworks::test {
 namespace {

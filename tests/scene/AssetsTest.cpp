@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "tests/scene/SceneFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace gw::test {
 namespace {
@@ -13,14 +14,6 @@ namespace fs = std::filesystem;
 // A scratch folder with a "src" and an "inst" tree, removed afterwards.
 class AssetsTest : public SceneFixture {
   protected:
-    AssetsTest() {
-        std::string name = (fs::temp_directory_path() / "gw-scene-XXXXXX").string();
-        dir = ::mkdtemp(name.data()) ? name : std::string();
-    }
-    ~AssetsTest() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     std::string Make(const std::string& relative) const {
         fs::create_directories(dir + "/" + relative);
         return dir + "/" + relative;
@@ -28,7 +21,8 @@ class AssetsTest : public SceneFixture {
     void Write(const std::string& relative, const std::string& text) const {
         std::ofstream(dir + "/" + relative, std::ios::binary | std::ios::trunc) << text;
     }
-    std::string dir;
+    TempDir scratch;
+    const std::string& dir = scratch.path;
 };
 
 TEST_F(AssetsTest, TheDataFolderIsTheOverrideThenTheSourceTreeThenTheInstall) {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "ChildWriter.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/store/SaveStore.h"
 

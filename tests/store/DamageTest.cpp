@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "ChildWriter.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/store/DamagedFile.h"
 #include "platform/store/SaveStore.h"

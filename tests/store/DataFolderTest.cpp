@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "platform/store/DataFolder.h"
 
 namespace gw {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/store/Store.h"
 

@@ -11,7 +11,7 @@ namespace gw::test {
 class TempDir {
   public:
     TempDir() {
-        std::string name = (std::filesystem::temp_directory_path() / "gw-store-XXXXXX").string();
+        std::string name = (std::filesystem::temp_directory_path() / "gw-test-XXXXXX").string();
         path = ::mkdtemp(name.data()) ? name : std::string();
     }
     ~TempDir() {
