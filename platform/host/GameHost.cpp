@@ -49,18 +49,17 @@ int GameHost::Start(const Options& options, const HostPaths& paths, std::string&
     world_ = std::make_unique<World>();
     world_->System<SdkSystem>();
 
-    std::string scene;
+    const Loaded<BuildSettings> build = SceneManager::ReadBuildSettings();
+    if (!build.value) {
+        error = build.error;
+        return 2;
+    }
+    std::string scene = build.value->firstScene;
     if (options.scene) {
         // Starting elsewhere boots as the game does: the start-up resource comes first.
         scene = *options.scene;
-        if (Resources::Find("UsedAssets").value) Instantiate(Resources::Load("UsedAssets"));
-    } else {
-        const Loaded<std::string> first = SceneManager::FirstSceneName();
-        if (!first.value) {
-            error = first.error;
-            return 2;
-        }
-        scene = *first.value;
+        if (!build.value->startupResource.empty())
+            if (Ref<Prefab> startup = Resources::Load(build.value->startupResource)) Instantiate(startup);
     }
     const LoadResult loaded = SceneManager::LoadSceneNow(*world_, scene);
     if (!loaded) {

@@ -92,8 +92,8 @@ int SceneManager::GetActiveSceneId(const World& world) {
     return state ? state->activeId : 0;
 }
 
-Loaded<std::string> SceneManager::FirstSceneName() {
-    using Result = Loaded<std::string>;
+Loaded<BuildSettings> SceneManager::ReadBuildSettings() {
+    using Result = Loaded<BuildSettings>;
     const std::string path = Assets::BuildSettingsPath();
     std::string text;
     if (!ReadTextFile(path, text)) return Result::Fail(UnreadableFile(path));
@@ -101,16 +101,28 @@ Loaded<std::string> SceneManager::FirstSceneName() {
         const Json doc = ParseSceneJson(text, path);
         if (!doc.is_object())
             return Result::Fail(path + ": expected {\"firstScene\": \"<scene name>\"}");
-        CheckKeys(doc, {"firstScene"}, path);
+        CheckKeys(doc, {"firstScene", "startupResource"}, path);
         if (!doc.contains("firstScene") || !doc["firstScene"].is_string())
             return Result::Fail(path + ": \"firstScene\" must name the scene the game starts in");
-        const std::string name = doc["firstScene"].get<std::string>();
-        if (!IsSafeAssetName(name))
-            return Result::Fail(path + ": \"" + name + "\" is not a scene name");
-        return {name, {}};
+        BuildSettings settings;
+        settings.firstScene = doc["firstScene"].get<std::string>();
+        if (!IsSafeAssetName(settings.firstScene))
+            return Result::Fail(path + ": \"" + settings.firstScene + "\" is not a scene name");
+        if (doc.contains("startupResource")) {
+            if (!doc["startupResource"].is_string() || !IsSafeAssetName(doc["startupResource"].get<std::string>()))
+                return Result::Fail(path + ": \"startupResource\" must name a prefab in Resources/");
+            settings.startupResource = doc["startupResource"].get<std::string>();
+        }
+        return {settings, {}};
     } catch (const SceneFault& e) {
         return Result::Fail(e.what());
     }
+}
+
+Loaded<std::string> SceneManager::FirstSceneName() {
+    const Loaded<BuildSettings> settings = ReadBuildSettings();
+    if (!settings.value) return Loaded<std::string>::Fail(settings.error);
+    return {settings.value->firstScene, {}};
 }
 
 }  // namespace gw

@@ -13,6 +13,12 @@ namespace gw {
 
 class World;
 
+/// The build's settings, from Scenes/build.json.
+struct BuildSettings {
+    std::string firstScene;       // the scene the game starts in
+    std::string startupResource;  // the prefab the first scene instantiates at start-up; empty: none
+};
+
 class SceneManager {
   public:
     /// Loads Scenes/<name>.scene.json at the end of this frame; the last request of a
@@ -31,6 +37,9 @@ class SceneManager {
     static int GetActiveSceneId(const World& world);
     /// The scene the game starts in, from Scenes/build.json ({"firstScene": "Splash"}).
     static Loaded<std::string> FirstSceneName();
+    /// Every build setting; a game started in another scene instantiates the startup
+    /// resource itself, as its first scene would have.
+    static Loaded<BuildSettings> ReadBuildSettings();
 };
 
 }  // namespace gw

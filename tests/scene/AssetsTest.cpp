@@ -71,6 +71,9 @@ TEST_F(AssetsTest, TheFirstSceneComesFromTheBuildSetting) {
         {R"({"firstScene": "../x"})", "not a scene name"},
         {R"({"firstScene": "Intro", "scenes": []})", "unknown key \"scenes\""},
         {"{\"firstScene\":\n  Intro}", "build.json: line 2, column"},
+        {R"({"firstScene": "Intro", "startupResource": "UsedAssets"})", ""},
+        {R"({"firstScene": "Intro", "startupResource": "../../etc/x"})", "\"startupResource\" must name a prefab"},
+        {R"({"firstScene": "Intro", "startupResource": 1})", "\"startupResource\" must name a prefab"},
     };
     for (auto [text, error] : cases) {
         Write("Scenes/build.json", text);
@@ -80,6 +83,15 @@ TEST_F(AssetsTest, TheFirstSceneComesFromTheBuildSetting) {
         else
             EXPECT_NE(first.error.find(error), std::string::npos) << first.error;
     }
+}
+
+TEST_F(AssetsTest, TheStartupResourceIsABuildSettingAndMayBeLeftOut) {
+    Make("Scenes");
+    Assets::SetRoot(dir);
+    Write("Scenes/build.json", R"({"firstScene": "Intro"})");
+    EXPECT_EQ(SceneManager::ReadBuildSettings().value->startupResource, "");
+    Write("Scenes/build.json", R"({"firstScene": "Intro", "startupResource": "UsedAssets"})");
+    EXPECT_EQ(SceneManager::ReadBuildSettings().value->startupResource, "UsedAssets");
 }
 
 TEST_F(AssetsTest, ANewDataFolderForgetsLoadedPrefabs) {
