@@ -20,7 +20,7 @@ build: deps
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
 bench: build
-	./$(BUILD)/bench/groundworks_bench
+	bash bench/run.sh $(BUILD)
 
 sanitize:
 	$(MAKE) test PRESET=sanitize
