@@ -64,6 +64,7 @@ LoadResult SceneManager::LoadSceneNow(World& world, const std::string& name) {
     const PlanResult plan = SceneReader::ReadFile(Assets::ScenePath(name));
     if (!plan) return LoadResult::Fail(plan.error);
     world.DestroySceneObjects();
+    Log::EndScene(world.realtime());
     SceneState& state = world.System<SceneState>();
     state.active = name;
     state.activeId = ++state.loads;
