@@ -178,6 +178,11 @@ void Log::Fault(std::string_view text, double now) {
     if (now - r.since >= kRepeatSummarySeconds) Summarise(r, now);
 }
 
+void Log::SummariseDue(double now) {
+    for (Repeat& r : State().repeats)
+        if (now - r.since >= kRepeatSummarySeconds) Summarise(r, now);
+}
+
 void Log::EndScene(double now) {
     LogState& s = State();
     // Summarise() logs, which never adds a fault; the list stays put while we walk it.

@@ -46,6 +46,9 @@ public:
     /// one is written as Error; identical ones after it are counted until the scene ends.
     /// `now` is the real clock in seconds.
     static void Fault(std::string_view text, double now);
+    /// Writes the summary of each counted fault whose kRepeatSummarySeconds have passed by
+    /// `now` (real seconds), so a fault that stopped is told without waiting for the next.
+    static void SummariseDue(double now);
     /// The scene ended at `now` (real seconds): writes the summary of each fault counted
     /// since its last line, then forgets them, so the next scene writes each again once.
     static void EndScene(double now);

@@ -20,6 +20,9 @@ class SceneState : public WorldSystem {
     int activeId = 0;
     int loads = 0;
     std::optional<std::string> pending;
+
+    // A scene's repeated faults are told at a steady interval, even once they stop.
+    void PumpEvents(double realNow) override { Log::SummariseDue(realNow); }
 };
 
 const SceneState* StateOf(const World& world) {

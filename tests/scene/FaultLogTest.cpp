@@ -69,6 +69,20 @@ TEST_F(FaultLogTest, AFaultEveryPhysicsStepForAMinuteIsLoggedOncePlusSummaries) 
     EXPECT_EQ(ErrorCount(), 5);
 }
 
+TEST_F(FaultLogTest, AFaultThatStopsIsToldAtTheNextIntervalNotLater) {
+    Open("OneHole");
+    Seconds(2);
+    StepUser& user = Get<StepUser>("Excavator");
+    user.body = world.Find("Boom")->SelfRef();  // mended: the steps get through from now on
+    const int repeats = user.steps - 1;
+    Seconds(13);
+    EXPECT_EQ(Lines(kBodyHole).size(), 1u) << "not before the interval";
+    Seconds(2);
+    EXPECT_EQ(Repeats(Lines(kBodyHole)), (std::vector<long>{-1, repeats}));
+    Log::EndScene(world.realtime());
+    EXPECT_EQ(Lines(kBodyHole).size(), 2u) << "nothing more to tell";
+}
+
 TEST_F(FaultLogTest, TwoDifferentMissingReferencesAreEachLoggedOnce) {
     Open("TwoHoles");
     Seconds(5);
