@@ -133,7 +133,9 @@ TEST_F(SaveStoreTest, SaveMovesEveryWriteIntoTheMainFile) {
     std::filesystem::copy_file(file, before);
     EXPECT_EQ(OpenStore(before)->GetString("Username", "none"), "none");
 
-    ASSERT_TRUE(store->Save());
+    const std::uint64_t save = store->Save();
+    ASSERT_TRUE(store->WaitForSave(save));
+    EXPECT_TRUE(store->Saved(save));
     const std::string after = dir.File("after.db");
     std::filesystem::copy_file(file, after);
     EXPECT_EQ(OpenStore(after)->GetString("Username", "none"), "Ann");
