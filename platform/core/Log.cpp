@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/core/PrivateFiles.h"
+
 namespace gw {
 namespace {
 
@@ -53,6 +55,7 @@ bool Log::OpenFile(const std::string& path) {
     LogState& s = State();
     if (s.file.is_open()) s.file.close();
     if (path.empty()) return true;
+    CreatePrivateFile(path);
     s.file.open(path, std::ios::app);
     return s.file.is_open();
 }

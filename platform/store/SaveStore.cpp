@@ -1,8 +1,7 @@
 #include "platform/store/SaveStore.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <charconv>
@@ -12,6 +11,7 @@
 #include <limits>
 
 #include "platform/core/Log.h"
+#include "platform/core/PrivateFiles.h"
 #include "platform/store/DamagedFile.h"
 #include "platform/store/SaveWriter.h"
 
@@ -155,6 +155,9 @@ Verdict CreateSchema(sqlite3* db) {
 }
 
 Verdict OpenDb(const std::string& path, DbHandle* out) {
+    // Made here rather than by SQLite, which would let the umask decide who may read it;
+    // its log and index take the same mode.
+    if (path != kMemoryPath) CreatePrivateFile(path);
     sqlite3* raw = nullptr;
     const int rc =
         sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -179,9 +182,18 @@ Verdict CheckNotEmptyBesideLog(const std::string& path) {
     return {};
 }
 
+// A folder, a pipe or a device under the file's name is no save either, and is moved aside
+// like one.
+Verdict CheckIsFile(const std::string& path) {
+    struct stat st;
+    if (path == kMemoryPath || ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    return {Verdict::Damaged, S_ISDIR(st.st_mode) ? "a folder is in its place" : "not a file"};
+}
+
 Verdict OpenChecked(const std::string& path, DbHandle* db) {
     bool empty = false;
-    Verdict v = CheckNotEmptyBesideLog(path);
+    Verdict v = CheckIsFile(path);
+    if (v.kind == Verdict::Good) v = CheckNotEmptyBesideLog(path);
     if (v.kind == Verdict::Good) v = OpenDb(path, db);
     if (v.kind == Verdict::Good) v = QuickCheck(db->get());
     if (v.kind == Verdict::Good) v = CheckSchema(db->get(), &empty);
