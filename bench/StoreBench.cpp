@@ -3,36 +3,21 @@
 // checkpoint after each write, as Save() did before it had a writer thread).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Goals.h"
 #include "platform/core/Log.h"
 #include "platform/store/SaveStore.h"
+#include "tests/support/TempDir.h"
 
 namespace gw {
 namespace {
 
 constexpr int kWrites = 1500;
-
-// A scratch folder on the disk the data folder lives on (not a memory file system).
-class Scratch {
-  public:
-    Scratch() {
-        std::string name = (std::filesystem::temp_directory_path() / "gw-bench-XXXXXX").string();
-        path = ::mkdtemp(name.data()) ? name : std::string();
-    }
-    ~Scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
 
 // Times each iteration of the loop and reports the median and 99th percentile in us.
 template <typename Step>
@@ -62,7 +47,8 @@ void WriteProfileValue(SaveStore& store, int n) {
 
 void BM_PrefWriteAndSave(benchmark::State& state) {
     Log::SetEcho(false);
-    Scratch dir;
+    // In $TMPDIR, which must be on a disk for syncing to cost what it does for the player.
+    test::TempDir dir;
     std::unique_ptr<SaveStore> store = SaveStore::Open(dir.path + "/prefs.db", nullptr);
     if (!store) return state.SkipWithError("no store");
     TimeEach(state, [&](int n) {
@@ -75,7 +61,7 @@ BENCHMARK(BM_PrefWriteAndSave)->Iterations(kWrites)->Unit(benchmark::kMicrosecon
 
 void BM_PrefWriteAndSyncedCheckpoint(benchmark::State& state) {
     Log::SetEcho(false);
-    Scratch dir;
+    test::TempDir dir;
     const std::string file = dir.path + "/prefs.db";
     std::unique_ptr<SaveStore> store = SaveStore::Open(file, nullptr);
     sqlite3* own = nullptr;
@@ -93,7 +79,7 @@ void BM_PrefWriteAndSyncedCheckpoint(benchmark::State& state) {
 BENCHMARK(BM_PrefWriteAndSyncedCheckpoint)->Iterations(kWrites)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainWalInsert(benchmark::State& state) {
-    Scratch dir;
+    test::TempDir dir;
     sqlite3* db = nullptr;
     sqlite3_stmt* insert = nullptr;
     if (sqlite3_open((dir.path + "/plain.db").c_str(), &db) != SQLITE_OK ||
