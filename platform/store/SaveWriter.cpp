@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <utility>
@@ -91,6 +92,7 @@ std::uint64_t SaveWriter::Durable() const {
 
 bool SaveWriter::Wait(std::uint64_t number) {
     std::unique_lock lock(mutex);
+    number = std::min(number, requested);  // a number not given yet: the last one
     changed.wait(lock, [&] { return finished >= number; });
     return durable >= number;
 }

@@ -34,7 +34,8 @@ class SaveWriter {
     std::uint64_t RequestedSoFar() const;
     /// The highest request number whose writes are durable (0 when none is yet).
     std::uint64_t Durable() const;
-    /// Waits until request `number` has been worked on; true when its writes are durable.
+    /// Waits until request `number` (at most the last one) has been worked on; true when
+    /// its writes are durable.
     bool Wait(std::uint64_t number);
     /// Failures since the last call, each a sentence for the log.
     std::vector<std::string> TakeFailures();

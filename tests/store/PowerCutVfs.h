@@ -12,6 +12,11 @@ namespace gw::test {
 void InstallPowerCutVfs();
 /// Goes back to the real file system.
 void UninstallPowerCutVfs();
+/// The simulation for as long as it lives.
+struct PowerCutVfsInstalled {
+    PowerCutVfsInstalled() { InstallPowerCutVfs(); }
+    ~PowerCutVfsInstalled() { UninstallPowerCutVfs(); }
+};
 /// While on, every sync fails with an I/O error and records nothing.
 void FailSyncs(bool on);
 /// Puts what a power cut now would leave of `file` and its write-ahead log at `copy` (and

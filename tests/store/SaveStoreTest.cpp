@@ -145,8 +145,8 @@ TEST_F(SaveStoreTest, SaveMovesEveryWriteIntoTheMainFile) {
 // A save the disk refuses is reported as failed, once, and never as done; the next save
 // that gets through covers the writes of the failed one too.
 TEST_F(SaveStoreTest, AFailedSaveIsReportedAndTheNextOneCoversIt) {
-    test::InstallPowerCutVfs();
     {
+        const test::PowerCutVfsInstalled simulated;
         auto store = OpenStore(file);
         store->SetString("Username", "Ann");
         test::FailSyncs(true);
@@ -165,7 +165,6 @@ TEST_F(SaveStoreTest, AFailedSaveIsReportedAndTheNextOneCoversIt) {
         test::CopyWhatAPowerCutLeaves(file, dir.File("cut-after.db"));
         EXPECT_EQ(Log::Captured().size(), 1u);
     }
-    test::UninstallPowerCutVfs();
     EXPECT_EQ(OpenStore(dir.File("cut.db"))->GetString("Username", "none"), "none");
     auto kept = OpenStore(dir.File("cut-after.db"));
     EXPECT_EQ(kept->GetString("Username", "none"), "Ann");
