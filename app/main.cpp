@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/host/Autopilot.h"
 #include "platform/host/GameHost.h"
 #include "platform/host/Options.h"
 #include "platform/host/WindowHost.h"
@@ -44,7 +45,11 @@ int RunWindowed(gw::GameHost& host, const gw::Options& options) {
         return status;
     }
     window.Attach(host.world());
-    return window.Run();
+    if (!options.autoplay) return window.Run();
+    // The autopilot plays on the headless step, so that a run in a window is the same run.
+    gw::Autopilot pilot(host.world(), options.level, std::cout);
+    while (!window.CloseRequested() && pilot.Step()) window.Frame(gw::GameHost::kStep);
+    return pilot.ExitCode();
 }
 
 }  // namespace
@@ -71,5 +76,6 @@ int main(int argc, char** argv) {
         return status;
     }
     if (options.script) return host.RunScript(*options.script);
+    if (options.autoplay) return host.RunAutoplay(options);
     return host.RunHeadless(options);
 }

@@ -1,5 +1,10 @@
 #include "platform/host/GameHost.h"
 
+#include <chrono>
+#include <cstdio>
+
+#include "platform/host/Autopilot.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -80,6 +85,20 @@ int GameHost::RunHeadless(const Options& options) {
         if (Application::QuitRequested()) break;
     }
     return 0;
+}
+
+int GameHost::RunAutoplay(const Options& options) {
+    Autopilot pilot(*world_, options.level, std::cout);
+    long long frames = 0;
+    const auto began = std::chrono::steady_clock::now();
+    while (pilot.Step() && !Application::QuitRequested()) {
+        world_->Tick(kStep);
+        ++frames;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::printf("autoplay: %.1f game seconds in %.2f s of wall time (%.0fx)\n", frames * kStep, wall,
+                frames * kStep / std::max(wall, 1e-9));
+    return pilot.ExitCode();
 }
 
 int GameHost::RunScript(const std::string& path) {

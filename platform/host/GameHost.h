@@ -31,6 +31,8 @@ public:
     /// Runs headless on a fixed real step of 1/60 s until --frames/--seconds run out, the
     /// game quits, or (with neither given) forever. Returns the exit status.
     int RunHeadless(const Options& options);
+    /// The autopilot plays headless (--autoplay, --level); 0 when it completed every level.
+    int RunAutoplay(const Options& options);
     /// Runs an automation script headless; returns its exit status.
     int RunScript(const std::string& path);
 

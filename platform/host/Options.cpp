@@ -35,6 +35,7 @@ std::string UsageText() {
            "  --scene NAME      start in scene NAME (Splash, MainMenu, LevelSelection, GamePlay)\n"
            "  --script FILE     run an automation script headless; exit 0 when every\n"
            "                    expectation held, 1 when one failed, 2 on a bad script\n"
+           "  --autoplay        the autopilot plays the whole game; --level N: one level\n"
            "  --data-dir DIR    where saved data, logs and analytics go\n"
            "                    (default: $XDG_DATA_HOME/groundworks)\n"
            "  --assets DIR      the folder holding Scenes/ and Resources/\n"
@@ -57,6 +58,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--level") {
+            long long n = -1;
+            if (value(v) && ToNumber(v, n) && n <= 9) o.level = static_cast<int>(n);
+            else if (r.error.empty()) r.error = "--level takes a level index from 0 to 9, not '" + v + "'";
+        }
         else if (a == "--scene") { if (value(v)) o.scene = v; }
         else if (a == "--script") { if (value(v)) o.script = v; }
         else if (a == "--data-dir") { if (value(v)) o.dataDir = v; }
@@ -74,6 +81,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
         if (!r.error.empty()) return r;
     }
+    if (o.level && !o.autoplay) r.error = "--level goes with --autoplay";
     if (o.script) o.headless = true;
     return r;
 }

@@ -16,6 +16,8 @@ struct Options {
     std::optional<std::string> assets;   // folder holding Scenes/ and Resources/
     std::optional<long long> frames;     // headless: stop after this many frames
     std::optional<double> seconds;       // headless: stop after this much real time
+    bool autoplay = false;               // the autopilot plays (Autopilot.h)
+    std::optional<int> level;            // with autoplay: only this level index
 };
 
 struct ParseResult {
