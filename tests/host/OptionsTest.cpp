@@ -17,6 +17,14 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_TRUE(ParseOptions({"--script", "x.gw"}).options.headless) << "scripts always run headless";
 }
 
+TEST(Options, AutoplayTakesALevelIndex) {
+    const auto r = ParseOptions({"--autoplay", "--level", "9"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.autoplay);
+    EXPECT_EQ(*r.options.level, 9);
+    EXPECT_FALSE(ParseOptions({"--autoplay"}).options.level) << "without --level the whole game is played";
+}
+
 TEST(Options, RejectsWhatItDoesNotKnow) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
@@ -25,6 +33,8 @@ TEST(Options, RejectsWhatItDoesNotKnow) {
         {{"--frames", "-3"}, "--frames takes a whole number"},
         {{"--seconds", "nan"}, "--seconds takes a number"},
         {{"--data-dir", "--headless"}, "--data-dir needs a value"},
+        {{"--level", "3"}, "--level goes with --autoplay"},
+        {{"--autoplay", "--level", "10"}, "--level takes a level index from 0 to 9"},
     };
     for (const auto& [args, message] : cases)
         EXPECT_NE(ParseOptions(args).error.find(message), std::string::npos) << message;
