@@ -14,6 +14,8 @@
 #include "platform/packages/character/TouchControlCanvas.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
+#include "platform/sdk/ads/Network.h"
+#include "platform/sdk/consent/ConsentService.h"
 #include "platform/ui/Ui.h"
 
 namespace gw {
@@ -399,8 +401,21 @@ struct Autopilot::State {
         Hold("Arm1Down", down);
     }
 
+    // In a window nothing closes by itself: the autopilot answers the consent form as a
+    // headless run is answered, and closes each full-screen ad when it has run its length.
+    void Screens() {
+        auto& consent = consent::ConsentService::Instance();
+        if (consent.Pending()) consent.AnswerForm(consent.Settings().accept);
+        auto& network = ads::Network::Instance();
+        const ads::NetworkSnapshot shown = network.Snapshot();
+        if (shown.fullScreen && !shown.fullScreen->closesByItself &&
+            shown.now - shown.fullScreen->shownAt >= shown.fullScreen->showLength)
+            network.CloseFullScreenAd(shown.fullScreen->rewarded);
+    }
+
     bool Step() {
         if (done) return false;
+        Screens();
         const std::string now = AutomationHooks::SceneName();
         if (now != scene) {
             scene = now;
