@@ -77,5 +77,6 @@ int main(int argc, char** argv) {
     }
     if (options.script) return host.RunScript(*options.script);
     if (options.autoplay) return host.RunAutoplay(options);
+    if (options.replay) return host.RunReplay(*options.replay);
     return host.RunHeadless(options);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/host/AutomationHooks.h"
+#include "platform/host/Replay.h"
 #include "platform/packages/character/CharacterWalker.h"
 #include "platform/packages/character/TouchControlCanvas.h"
 #include "platform/physics/Rigidbody.h"
@@ -82,6 +83,7 @@ struct Autopilot::State {
     World& world;
     std::optional<int> only;
     std::ostream& out;
+    Recorder* recorder = nullptr;
 
     // the level in play
     std::weak_ptr<GameObject> levelRoot;
@@ -114,8 +116,13 @@ struct Autopilot::State {
 
     double Now() const { return world.time(); }
 
+    // Every input goes through here, so that a recording holds all of them.
+    bool Give(InputEvent e) {
+        if (recorder) recorder->Input(e);
+        return ApplyInput(world, e);
+    }
     void Key(const char* k, bool down) {
-        if (Input::GetKey(k) != down) Input::SetKey(k, down);
+        if (Input::GetKey(k) != down) Give({"key", k, down ? 1.0 : 0.0});
     }
     void ReleaseKeys() {
         for (const char* k : kWalkKeys) Key(k, false);
@@ -128,7 +135,7 @@ struct Autopilot::State {
             h = false;
             return;
         }
-        AutomationHooks::Pointer(down ? "press" : "release", *o);
+        Give({down ? "press" : "release", o->Path()});
         h = down;
     }
     void ReleaseArm() {
@@ -137,15 +144,14 @@ struct Autopilot::State {
     // Clicks a button once while it shows; true when it was clicked now.
     bool ClickOnce(const std::string& path) {
         if (clicked[path] || !Active(world, path)) return false;
-        GameObject* o = world.Find(path);
-        if (!AutomationHooks::Pointer("click", *o).empty()) return false;
+        if (!Give({"click", path})) return false;
         clicked[path] = true;
         return true;
     }
     void Steer(float value) {
         GameObject* wheelObject = world.Find("Canvas/DrivingScreen/SteeringWheel");
         if (wheelObject && wheelObject->activeInHierarchy()) {
-            if (std::abs(value - wheel) > 0.01f && UiInput::Of(world).SetSlider(*wheelObject, value)) wheel = value;
+            if (std::abs(value - wheel) > 0.01f && Give({"slider", wheelObject->Path(), value})) wheel = value;
             Key("A", false);
             Key("D", false);
         } else {
@@ -225,7 +231,7 @@ struct Autopilot::State {
         Measure(*root);
         for (const char* b : {"Canvas/SpannerButton1", "Canvas/SpannerButton2"}) {
             const bool shown = Active(world, b);
-            if (shown && !spannerShown[b]) AutomationHooks::Pointer("click", *world.Find(b));
+            if (shown && !spannerShown[b]) Give({"click", b});
             spannerShown[b] = shown;
         }
         if (Active(world, "Canvas/ExcivatorController")) return Arm(*root);
@@ -405,12 +411,11 @@ struct Autopilot::State {
     // headless run is answered, and closes each full-screen ad when it has run its length.
     void Screens() {
         auto& consent = consent::ConsentService::Instance();
-        if (consent.Pending()) consent.AnswerForm(consent.Settings().accept);
-        auto& network = ads::Network::Instance();
-        const ads::NetworkSnapshot shown = network.Snapshot();
+        if (consent.Pending()) Give({"consent", "", consent.Settings().accept ? 1.0 : 0.0});
+        const ads::NetworkSnapshot shown = ads::Network::Instance().Snapshot();
         if (shown.fullScreen && !shown.fullScreen->closesByItself &&
             shown.now - shown.fullScreen->shownAt >= shown.fullScreen->showLength)
-            network.CloseFullScreenAd(shown.fullScreen->rewarded);
+            Give({"closead", "", shown.fullScreen->rewarded ? 1.0 : 0.0});
     }
 
     bool Step() {
@@ -426,8 +431,7 @@ struct Autopilot::State {
         }
         if (only && !startedLevel) {
             startedLevel = true;
-            FindProcessValue("LevelSelection.LevelNO")->set(FieldValue(static_cast<int64_t>(*only)));
-            AutomationHooks::Load("GamePlay");
+            Give({"level", "", static_cast<double>(*only)});
             return true;
         }
         if (scene == "GamePlay") {
@@ -463,8 +467,10 @@ struct Autopilot::State {
     }
 };
 
-Autopilot::Autopilot(World& world, std::optional<int> level, std::ostream& out)
-    : s_(std::make_unique<State>(world, level, out)) {}
+Autopilot::Autopilot(World& world, std::optional<int> level, std::ostream& out, Recorder* recorder)
+    : s_(std::make_unique<State>(world, level, out)) {
+    s_->recorder = recorder;
+}
 Autopilot::~Autopilot() = default;
 bool Autopilot::Step() { return s_->Step(); }
 int Autopilot::ExitCode() const {

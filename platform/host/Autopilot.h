@@ -13,13 +13,14 @@
 
 namespace gw {
 
+class Recorder;
 class World;
 
 class Autopilot {
 public:
     /// `level`: play only that level index from its start; otherwise the whole game from
-    /// the first scene through the menus.
-    Autopilot(World& world, std::optional<int> level, std::ostream& out);
+    /// the first scene through the menus. Every input it gives goes to `recorder` too.
+    Autopilot(World& world, std::optional<int> level, std::ostream& out, Recorder* recorder = nullptr);
     ~Autopilot();
 
     /// Sets this frame's inputs; call before each World::Tick. False once the run is over.

@@ -33,6 +33,8 @@ public:
     int RunHeadless(const Options& options);
     /// The autopilot plays headless (--autoplay, --level); 0 when it completed every level.
     int RunAutoplay(const Options& options);
+    /// Plays a recording back headless (--replay); 0 when every hash matched.
+    int RunReplay(const std::string& path);
     /// Runs an automation script headless; returns its exit status.
     int RunScript(const std::string& path);
 

@@ -36,6 +36,8 @@ std::string UsageText() {
            "  --script FILE     run an automation script headless; exit 0 when every\n"
            "                    expectation held, 1 when one failed, 2 on a bad script\n"
            "  --autoplay        the autopilot plays the whole game; --level N: one level\n"
+           "  --record FILE     with --autoplay: write its inputs and state hashes to FILE\n"
+           "  --replay FILE     play FILE's inputs back headless and compare the hashes\n"
            "  --data-dir DIR    where saved data, logs and analytics go\n"
            "                    (default: $XDG_DATA_HOME/groundworks)\n"
            "  --assets DIR      the folder holding Scenes/ and Resources/\n"
@@ -67,6 +69,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--scene") { if (value(v)) o.scene = v; }
         else if (a == "--script") { if (value(v)) o.script = v; }
         else if (a == "--data-dir") { if (value(v)) o.dataDir = v; }
+        else if (a == "--record") { if (value(v)) o.record = v; }
+        else if (a == "--replay") { if (value(v)) o.replay = v; }
         else if (a == "--assets") { if (value(v)) o.assets = v; }
         else if (a == "--frames") {
             long long n = 0;
@@ -82,7 +86,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         if (!r.error.empty()) return r;
     }
     if (o.level && !o.autoplay) r.error = "--level goes with --autoplay";
-    if (o.script) o.headless = true;
+    if (o.record && !o.autoplay) r.error = "--record goes with --autoplay";
+    if (o.replay && (o.autoplay || o.script)) r.error = "--replay plays a recording on its own";
+    if (o.script || o.replay || o.record) o.headless = true;
     return r;
 }
 

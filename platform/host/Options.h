@@ -18,6 +18,8 @@ struct Options {
     std::optional<double> seconds;       // headless: stop after this much real time
     bool autoplay = false;               // the autopilot plays (Autopilot.h)
     std::optional<int> level;            // with autoplay: only this level index
+    std::optional<std::string> record;   // with autoplay: write its inputs here (Replay.h)
+    std::optional<std::string> replay;   // play a recording back headless
 };
 
 struct ParseResult {

@@ -35,6 +35,8 @@ TEST(Options, RejectsWhatItDoesNotKnow) {
         {{"--data-dir", "--headless"}, "--data-dir needs a value"},
         {{"--level", "3"}, "--level goes with --autoplay"},
         {{"--autoplay", "--level", "10"}, "--level takes a level index from 0 to 9"},
+        {{"--record", "run.rec"}, "--record goes with --autoplay"},
+        {{"--replay", "run.rec", "--autoplay"}, "--replay plays a recording on its own"},
     };
     for (const auto& [args, message] : cases)
         EXPECT_NE(ParseOptions(args).error.find(message), std::string::npos) << message;
