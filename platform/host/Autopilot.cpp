@@ -277,11 +277,13 @@ struct Autopilot::State {
             return Steer(0);
         }
         size_t last = LastOpen();
-        // passed: near enough, or beside it and heading on to the next one
+        // passed: near enough, or already along the leg after it (where a cut-scene leaves
+        // the truck, a little past its volume)
         while (next < last) {
             const Vec2 a = route[next].at, b = route[next + 1].at;
-            const float d = glm::length(p - a);
-            if (d < kReach || (d < 12.0f && glm::dot(p - a, b - a) > 0)) ++next;
+            const float along = glm::dot(p - a, b - a) / std::max(glm::dot(b - a, b - a), 1e-3f);
+            const float aside = glm::length(p - (a + (b - a) * Mathf::Clamp01(along)));
+            if (glm::length(p - a) < kReach || (along > 0 && aside < 15.0f)) ++next;
             else break;
         }
         last = LastOpen();
