@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/terrain/TerrainCollider.h"
 #include "tests/gameplay/GamePlayFixture.h"
 
 namespace groundworks::test {
@@ -184,6 +185,29 @@ TEST_F(GamePlayFixture, TheWorkerCannotWalkOffTheSite) {
         EXPECT_LT(std::max(std::abs(p.x), std::abs(p.z)), kEdge) << "walking with " << key;
     }
     Input::Clear();
+}
+
+}  // namespace
+}  // namespace groundworks::test
+
+namespace groundworks::test {
+namespace {
+
+// The ground rises in earth mounds away from the roads; the truck stands on a mound's top
+// instead of sinking to the level of the site, and the road stays level.
+TEST_F(GamePlayFixture, TheTruckStandsOnTheMoundsAndTheRoadStaysLevel) {
+    Play(2);
+    At(1);
+    const TerrainCollider& ground = Get<TerrainCollider>("Level2/Terrain");
+    ASSERT_FALSE(ground.hills.empty());
+    for (const Vec3& point : {Vec3(70, 0, -55), Vec3(10, 0, -30), Vec3(-15, 0, -2)})
+        EXPECT_EQ(ground.HeightAt(point.x, point.z), 0.0f) << point.x << " " << point.z;
+    const Vec3 hill = ground.hills.front();
+    EXPECT_NEAR(ground.HeightAt(hill.x, hill.z), hill.y, 0.3f);
+    Vehicle().transform().SetPosition({hill.x, hill.y + 1.0f, hill.z});
+    VehicleBody().SetVelocity(Vec3(0));
+    Seconds(2);
+    EXPECT_GT(Vehicle().transform().position().y, hill.y - 0.8f) << "the truck fell through the mound";
 }
 
 }  // namespace
