@@ -2,12 +2,7 @@
 # The autopilot over the whole game headless (the menus and all ten levels) on one core:
 # seconds of play per second of wall time. Called by bench/run.sh, which sets
 # GW_BENCH_BUILD and GW_BENCH_GOALS.
-set -euo pipefail
-build="${GW_BENCH_BUILD:-$PWD/build}"
-game="$build/app/groundworks"
-tool="$build/bench/gw_bench_goal"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/tools/script_env.sh"
 
 pin=()
 command -v taskset >/dev/null && pin=(taskset -c 0)

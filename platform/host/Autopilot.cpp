@@ -49,10 +49,6 @@ float Delta(float from, float to) {
     return d > 180.0f ? d - 360.0f : d;
 }
 float Bearing(Vec2 from, Vec2 to) { return std::atan2(to.x - from.x, to.y - from.y) * Mathf::Rad2Deg; }
-bool Active(World& w, const std::string& path) {
-    GameObject* o = w.Find(path);
-    return o && o->activeInHierarchy();
-}
 
 struct Waypoint {
     int number = 0;
@@ -116,6 +112,21 @@ struct Autopilot::State {
 
     double Now() const { return world.time(); }
 
+    // Objects by path, looked up once per scene or level (a path that finds nothing is
+    // looked up again).
+    std::map<std::string, std::weak_ptr<GameObject>> found;
+    GameObject* Find(const std::string& path) {
+        auto& slot = found[path];
+        if (auto o = slot.lock(); o && !o->IsDestroyed()) return o.get();
+        GameObject* o = world.Find(path);
+        slot = o ? o->shared_from_this() : std::weak_ptr<GameObject>();
+        return o;
+    }
+    bool Active(const std::string& path) {
+        GameObject* o = Find(path);
+        return o && o->activeInHierarchy();
+    }
+
     // Every input goes through here, so that a recording holds all of them.
     bool Give(InputEvent e) {
         if (recorder) recorder->Input(e);
@@ -130,7 +141,7 @@ struct Autopilot::State {
     void Hold(const std::string& button, bool down) {
         bool& h = held[button];
         if (h == down) return;
-        GameObject* o = world.Find("Canvas/ExcivatorController/" + button);
+        GameObject* o = Find("Canvas/ExcivatorController/" + button);
         if (!o || !o->activeInHierarchy()) {
             h = false;
             return;
@@ -143,13 +154,13 @@ struct Autopilot::State {
     }
     // Clicks a button once while it shows; true when it was clicked now.
     bool ClickOnce(const std::string& path) {
-        if (clicked[path] || !Active(world, path)) return false;
+        if (clicked[path] || !Active(path)) return false;
         if (!Give({"click", path})) return false;
         clicked[path] = true;
         return true;
     }
     void Steer(float value) {
-        GameObject* wheelObject = world.Find("Canvas/DrivingScreen/SteeringWheel");
+        GameObject* wheelObject = Find("Canvas/DrivingScreen/SteeringWheel");
         if (wheelObject && wheelObject->activeInHierarchy()) {
             if (std::abs(value - wheel) > 0.01f && Give({"slider", wheelObject->Path(), value})) wheel = value;
             Key("A", false);
@@ -162,7 +173,7 @@ struct Autopilot::State {
 
     // ---- the menus
     void Menus() {
-        if (scene == "MainMenu" && !Active(world, "Canvas/Loading")) ClickOnce("Canvas/Menu/PlayButton");
+        if (scene == "MainMenu" && !Active("Canvas/Loading")) ClickOnce("Canvas/Menu/PlayButton");
         if (scene == "LevelSelection") {
             ClickOnce("Canvas/Modes/CareerButton");
             ClickOnce("Canvas/Levels/Level1");
@@ -196,6 +207,7 @@ struct Autopilot::State {
         spannerShown.clear();
         held.clear();
         clicked.clear();
+        found.clear();
         wheel = 2;
     }
 
@@ -217,29 +229,29 @@ struct Autopilot::State {
     void Level() {
         const FieldValue levelNo = FindProcessValue("LevelSelection.LevelNO")->get();
         const int index = static_cast<int>(levelNo.Number());
-        GameObject* root = world.Find("Level" + std::to_string(index));
+        GameObject* root = Find("Level" + std::to_string(index));
         if (!root) return;
         if (levelRoot.lock().get() != root) BeginLevel(*root, index);
         if (reported) {
-            if (!only && Active(world, "Canvas/CompletePanel")) ClickOnce("Canvas/CompletePanel/NextButton");
+            if (!only && Active("Canvas/CompletePanel")) ClickOnce("Canvas/CompletePanel/NextButton");
             return;
         }
-        if (Active(world, "Canvas/CompletePanel")) return Finish("completed");
-        if (Active(world, "Canvas/FailPanel")) return Finish("failed");
+        if (Active("Canvas/CompletePanel")) return Finish("completed");
+        if (Active("Canvas/FailPanel")) return Finish("failed");
         if (Now() - started > kLevelTimeLimit) return Finish("timed out");
 
         Measure(*root);
         for (const char* b : {"Canvas/SpannerButton1", "Canvas/SpannerButton2"}) {
-            const bool shown = Active(world, b);
+            const bool shown = Active(b);
             if (shown && !spannerShown[b]) Give({"click", b});
             spannerShown[b] = shown;
         }
-        if (Active(world, "Canvas/ExcivatorController")) return Arm(*root);
+        if (Active("Canvas/ExcivatorController")) return Arm(*root);
         ReleaseArm();
         if (TouchControlCanvas::AnyActive()) return Walk();
-        GameObject* truck = world.Find(root->name + "/Truck");
+        GameObject* truck = Find(root->name + "/Truck");
         Rigidbody* body = truck ? truck->GetComponent<Rigidbody>() : nullptr;
-        if (truck && truck->activeInHierarchy() && body && !body->isKinematic && Active(world, "Canvas/DrivingScreen"))
+        if (truck && truck->activeInHierarchy() && body && !body->isKinematic && Active("Canvas/DrivingScreen"))
             return Drive(*truck, *body);
         Key("W", false);
         Key("S", false);
@@ -248,7 +260,7 @@ struct Autopilot::State {
 
     // Distance covered and knocks taken (a sudden loss of speed the brakes did not ask for).
     void Measure(GameObject& root) {
-        GameObject* truck = world.Find(root.name + "/Truck");
+        GameObject* truck = Find(root.name + "/Truck");
         if (truck && truck->activeInHierarchy()) {
             const Vec2 p = Flat(truck->transform().position());
             const float step = haveLastTruck ? glm::length(p - lastTruck) : 0.0f;
@@ -352,7 +364,7 @@ struct Autopilot::State {
     void Walk() {
         Key("W", false);
         ReleaseKeys();
-        GameObject* canvas = world.Find("Canvas/ManUi");
+        GameObject* canvas = Find("Canvas/ManUi");
         auto* touch = canvas ? canvas->GetComponent<TouchControlCanvas>() : nullptr;
         auto* receiver = touch ? touch->InputReceiver().TryGet() : nullptr;
         if (!receiver || !receiver->gameObject().activeInHierarchy()) return;
@@ -382,12 +394,12 @@ struct Autopilot::State {
         Key("W", false);
         ReleaseKeys();
         const std::string base = root.name + "/Excavator/Body";
-        GameObject* body = world.Find(base);
-        GameObject* boom = world.Find(base + "/FirstArm");
-        GameObject* truck = world.Find(root.name + "/Truck");
-        GameObject* dig = world.Find(root.name + "/DigTrigger");
+        GameObject* body = Find(base);
+        GameObject* boom = Find(base + "/FirstArm");
+        GameObject* truck = Find(root.name + "/Truck");
+        GameObject* dig = Find(root.name + "/DigTrigger");
         if (!body || !boom || !truck || !dig) return ReleaseArm();
-        const bool carrying = Active(world, base + "/FirstArm/SecondArm/Bucket/DumpTrigger");
+        const bool carrying = Active(base + "/FirstArm/SecondArm/Bucket/DumpTrigger");
         const bool digOpen = dig->activeInHierarchy();
         float boomAngle = boom->transform().localEulerAngles().x;
         if (boomAngle > 180) boomAngle -= 360;
@@ -429,6 +441,7 @@ struct Autopilot::State {
             sceneSince = Now();
             clicked.clear();
             held.clear();
+            found.clear();
             ReleaseKeys();
         }
         if (only && !startedLevel) {

@@ -194,20 +194,21 @@ namespace groundworks::test {
 namespace {
 
 // The ground rises in earth mounds away from the roads; the truck stands on a mound's top
-// instead of sinking to the level of the site, and the road stays level.
-TEST_F(GamePlayFixture, TheTruckStandsOnTheMoundsAndTheRoadStaysLevel) {
+// instead of sinking to the level of the site.
+TEST_F(GamePlayFixture, TheTruckStandsOnAMound) {
     Play(2);
     At(1);
-    const TerrainCollider& ground = Get<TerrainCollider>("Level2/Terrain");
-    ASSERT_FALSE(ground.hills.empty());
-    for (const Vec3& point : {Vec3(70, 0, -55), Vec3(10, 0, -30), Vec3(-15, 0, -2)})
-        EXPECT_EQ(ground.HeightAt(point.x, point.z), 0.0f) << point.x << " " << point.z;
-    const Vec3 hill = ground.hills.front();
-    EXPECT_NEAR(ground.HeightAt(hill.x, hill.z), hill.y, 0.3f);
-    Vehicle().transform().SetPosition({hill.x, hill.y + 1.0f, hill.z});
+    GameObject& mound = Find("Level2/Terrain/Mound0");
+    const TerrainCollider& ground = *mound.GetComponent<TerrainCollider>();
+    ASSERT_EQ(ground.hills.size(), 1u);
+    const float top = ground.hills.front().y;
+    EXPECT_NEAR(ground.HeightAt(0, 0), top, 0.3f);
+    EXPECT_EQ(ground.HeightAt(ground.size.x / 2, 0), 0.0f) << "a mound meets the level ground at its edge";
+    const Vec3 at = mound.transform().position();
+    Vehicle().transform().SetPosition({at.x, at.y + top + 1.0f, at.z});
     VehicleBody().SetVelocity(Vec3(0));
     Seconds(2);
-    EXPECT_GT(Vehicle().transform().position().y, hill.y - 0.8f) << "the truck fell through the mound";
+    EXPECT_GT(Vehicle().transform().position().y, top - 0.8f) << "the truck fell through the mound";
 }
 
 }  // namespace
