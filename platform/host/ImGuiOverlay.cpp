@@ -70,8 +70,9 @@ void ImGuiOverlay::Draw(ImDrawList& background, int width, int height) {
 void ImGuiOverlay::DrawBanners(ImDrawList& list, const ads::NetworkSnapshot& snap) {
     for (const ads::BannerSnapshot& b : snap.banners) {
         if (!b.onScreen || b.widthPixels <= 0 || b.heightPixels <= 0) continue;
+        // A banner takes no pointer events: the screens keep their controls clear of it,
+        // and a press that lands on one is the game's.
         const Rect r(float(b.xPixels), float(b.yPixels), float(b.widthPixels), float(b.heightPixels));
-        covered_.push_back(r);
         list.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), kBannerFill);
         list.AddRect(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), kBannerEdge, 0, 0, 2.0f);
         const float title = std::clamp(r.height * 0.3f, 10.0f, 40.0f);

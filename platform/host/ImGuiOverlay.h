@@ -42,7 +42,8 @@ public:
     /// Carries out what the overlay's buttons were clicked for this frame.
     void RunActions();
     /// True when the last frame's overlay covers `point` (screen pixels): a press there
-    /// is the overlay's, not the game's. A full-screen ad or a form covers everything.
+    /// is the overlay's, not the game's. A full-screen ad or a form covers everything;
+    /// banners cover nothing.
     bool Covers(Vec2 point) const;
     /// Where a button was drawn in the last frame: "ad.close", "ad.visit",
     /// "consent.accept", "consent.decline". Nothing when it was not drawn.

@@ -68,11 +68,6 @@ float StickValue(SDL_GameController* pad, SDL_GameControllerAxis axis) {
     return Mathf::Clamp(v, -1.0f, 1.0f);
 }
 
-ads::ScreenMetrics PhoneScreen(int width, int height) {
-    // Banners are sized in dp; keep the window about 360 dp tall, as a landscape phone is.
-    return {width, height, std::max(1.0f, float(std::min(width, height)) / 360.0f)};
-}
-
 std::string SdlError(const char* what) { return std::string(what) + " (" + SDL_GetError() + ")"; }
 
 }  // namespace
@@ -300,7 +295,7 @@ void WindowHost::Resize() {
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w <= 0 || h <= 0) return;  // minimised
     Screen::SetResolution(w, h);
-    ads::Network::Instance().SetScreen(PhoneScreen(w, h));
+    ads::Network::Instance().SetScreen(ads::DesktopScreen(w, h));
 }
 
 // ---- The loop -----------------------------------------------------------------------

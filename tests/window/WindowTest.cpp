@@ -207,6 +207,7 @@ TEST_F(WindowTest, TheScreenFollowsTheWindowSize) {
     const Rect button = ScreenRectOf("Canvas/Open");
     EXPECT_TRUE(Near(At(s, Vec2(button.x + 6, button.y + 6)), kButtonGreen)) << Describe(At(s, Vec2(button.x + 6, button.y + 6)));
     EXPECT_EQ(ads::Network::Instance().Screen().widthPixels, 960) << "banners are laid out on the window";
+    EXPECT_FLOAT_EQ(ads::Network::Instance().Screen().density, 600.0f / 720.0f) << "and scale with it";
 }
 
 // ---- The player's input ------------------------------------------------------------------
@@ -407,6 +408,23 @@ TEST_F(WindowTest, ABannerIsDrawnAtItsPlaceAndLabelled) {
     for (int y = b.yPixels; y < b.yPixels + b.heightPixels; ++y)
         for (int x = b.xPixels; x < b.xPixels + b.widthPixels; ++x) ink += s.At(x, y).r < 0.3f;
     EXPECT_GT(ink, 100) << "the banner carries its label";
+}
+
+TEST_F(WindowTest, ARectangleBannerIsItsSizeInPixelsAndAPressOnItReachesTheGame) {
+    ads::Network::Instance().Initialize([](const auto&) {});
+    auto banner = ads::BannerView::Create("ca-app-pub-3940256099942544/6300978111", ads::AdSize::MediumRectangle,
+                                          ads::AdPosition::BottomLeft);
+    banner->LoadAd(ads::AdRequest{});
+    for (int i = 0; i < 120 && !banner->IsOnScreen(); ++i) Frames(1);
+    ASSERT_TRUE(banner->IsOnScreen());
+    const ads::BannerSnapshot b = ads::Network::Instance().Snapshot().banners.at(0);
+    EXPECT_EQ(b.widthPixels, 300) << "a desktop window of 1280x720 draws a dp as a pixel";
+    EXPECT_EQ(b.heightPixels, 250);
+    // Should a banner ever lie over a control, the control still takes the press.
+    const Vec2 button = ScreenRectOf("Canvas/Open").center();
+    ASSERT_TRUE(Rect(float(b.xPixels), float(b.yPixels), 300, 250).Contains(button));
+    Click(button);
+    EXPECT_TRUE(Object("Canvas/Panel").activeInHierarchy());
 }
 
 TEST_F(WindowTest, TheConsentFormWaitsForThePlayerAndTakesTheAnswerClicked) {
