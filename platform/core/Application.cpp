@@ -6,6 +6,7 @@
 #include <cctype>
 #include <map>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -35,6 +36,8 @@ struct AppState {
     int sleepTimeout = Screen::SystemSetting;
     std::mt19937_64 rng{20261223};
     std::map<std::string, bool, std::less<>> keys;
+    std::set<std::string, std::less<>> pressesComing;  // went down since the frame began
+    std::set<std::string, std::less<>> pressedNow;     // went down before this frame began
     std::map<std::string, float, std::less<>> axes;
 };
 
@@ -112,7 +115,16 @@ bool Input::GetKey(std::string_view name) {
     auto it = State().keys.find(name);
     return it != State().keys.end() && it->second;
 }
-void Input::SetKey(std::string_view name, bool down) { State().keys[std::string(name)] = down; }
+void Input::SetKey(std::string_view name, bool down) {
+    bool& held = State().keys[std::string(name)];
+    if (down && !held) State().pressesComing.insert(std::string(name));
+    held = down;
+}
+bool Input::GetKeyDown(std::string_view name) { return State().pressedNow.count(name) > 0; }
+void Input::BeginFrame() {
+    State().pressedNow.swap(State().pressesComing);
+    State().pressesComing.clear();
+}
 float Input::GetAxis(std::string_view name) {
     auto it = State().axes.find(name);
     return it == State().axes.end() ? 0.0f : it->second;
@@ -120,6 +132,8 @@ float Input::GetAxis(std::string_view name) {
 void Input::SetAxis(std::string_view name, float value) { State().axes[std::string(name)] = value; }
 void Input::Clear() {
     State().keys.clear();
+    State().pressesComing.clear();
+    State().pressedNow.clear();
     State().axes.clear();
 }
 

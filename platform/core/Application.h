@@ -63,6 +63,11 @@ public:
     /// Key names: "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "H", ...
     static bool GetKey(std::string_view name);
     static void SetKey(std::string_view name, bool down);
+    /// True through the frame after the key went down, even when it came up again
+    /// before that frame: a tap shorter than a frame is still a press.
+    static bool GetKeyDown(std::string_view name);
+    /// Starts a frame's presses (World::Tick calls it first).
+    static void BeginFrame();
     /// Axes in -1..1: "Horizontal", "Vertical", "TiltX", ...
     static float GetAxis(std::string_view name);
     static void SetAxis(std::string_view name, float value);

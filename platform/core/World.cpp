@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
@@ -100,6 +101,7 @@ void World::SetTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
 
 void World::Tick(double realSeconds) {
     MakeCurrent();
+    Input::BeginFrame();
     ticking_ = true;
     ++frame_;
     realDeltaNs_ = std::max<int64_t>(0, ToNanos(realSeconds));

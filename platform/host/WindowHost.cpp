@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/Core.h"
 #include "platform/host/GlSceneRenderer.h"
@@ -247,6 +248,7 @@ void WindowHost::OpenSound() {
 void WindowHost::Close() {
     Detach();
     if (audioOpen_) Audio::SetBackend(nullptr);
+    if (window_) AudioListener::SetMuted(false);
     audioOpen_ = false;
     if (window_) {
         // Back to the headless ways, for whatever runs after the window in this process.
@@ -513,7 +515,8 @@ void WindowHost::OnWindowEvent(const SDL_Event& e) {
             if (world_ && pausedByUs_) world_->SetApplicationPaused(false);
             pausedByUs_ = false;
             break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseEverything(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: OnFocus(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: OnFocus(true); break;
         case SDL_WINDOWEVENT_LEAVE:
             mouseInside_ = false;
             canvas_->MouseAt(mouse_, false);
@@ -528,9 +531,34 @@ void WindowHost::OnKey(const SDL_KeyboardEvent& e) {
         OnEditingKey(e);  // typing keys do not drive the game
         return;
     }
-    if (e.repeat) return;
+    if (e.repeat || OnWindowKey(e)) return;
     const std::string name = KeyName(e.keysym.scancode);
     if (!name.empty()) SetKey(name, down, keys_);
+}
+
+bool WindowHost::OnWindowKey(const SDL_KeyboardEvent& e) {
+    const bool f11 = e.keysym.scancode == SDL_SCANCODE_F11;
+    const bool altEnter = (e.keysym.scancode == SDL_SCANCODE_RETURN || e.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+                          (e.keysym.mod & KMOD_ALT);
+    if (!f11 && !altEnter) return false;
+    if (e.type == SDL_KEYDOWN) SetFullscreen(!IsFullscreen());
+    return true;
+}
+
+bool WindowHost::IsFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void WindowHost::SetFullscreen(bool on) {
+    if (!window_ || on == IsFullscreen()) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Info(SdlError("The window cannot go full screen here"));
+    Resize();
+}
+
+void WindowHost::OnFocus(bool gained) {
+    if (!gained) ReleaseEverything();
+    AudioListener::SetMuted(!gained);
 }
 
 void WindowHost::OnEditingKey(const SDL_KeyboardEvent& e) {

@@ -119,6 +119,11 @@ private:
     void OnWindowEvent(const SDL_Event& e);
     void OnKey(const SDL_KeyboardEvent& e);
     void OnEditingKey(const SDL_KeyboardEvent& e);
+    /// F11 and Alt+Enter: the window's own keys, never the game's. True when it was one.
+    bool OnWindowKey(const SDL_KeyboardEvent& e);
+    /// Losing the focus silences the game and lets go of every control; it is no trip
+    /// to the background (which would bring an app-open ad after each Alt+Tab).
+    void OnFocus(bool gained);
     void OnController(const SDL_Event& e);
     void SetKey(const std::string& name, bool down, std::set<std::string>& held);
     void UpdateGamepadAxes();
@@ -127,6 +132,8 @@ private:
     void PointerUp(int id, Vec2 point);
     void ReleaseEverything();
     void SyncTextInput();
+    bool IsFullscreen() const;
+    void SetFullscreen(bool on);
     void Resize();
     void DrawFrame(const RenderFrame& frame);
     Vec2 ToScreen(float windowX, float windowY) const;

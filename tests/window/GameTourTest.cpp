@@ -153,12 +153,27 @@ TEST_F(GameTour, FromTheFirstSceneToDrivingInTheFirstLevel) {
     VehicleController& truck = VehicleController::ActivePlayerVehicle().Get();
     const Vec3 start = truck.transform().position();
     Key(SDL_SCANCODE_W, true);
-    PlayUntil([] { return false; }, 3);
-    Key(SDL_SCANCODE_W, false);
-    window.Frame(kFrame);
+    PlayUntil([] { return false; }, 2);
+    Key(SDL_SCANCODE_D, true);  // the on-screen wheel turns with the keys
+    PlayUntil([] { return false; }, 1);
     Snap("driven");
+    EXPECT_GT(world().Find("Canvas/DrivingScreen/SteeringWheel")->GetComponent<Slider>()->value(), 0.5f);
+    Key(SDL_SCANCODE_W, false);
+    Key(SDL_SCANCODE_D, false);
+    PlayUntil([] { return false; }, 1);
+    EXPECT_EQ(world().Find("Canvas/DrivingScreen/SteeringWheel")->GetComponent<Slider>()->value(), 0.0f);
     EXPECT_GT(glm::distance(truck.transform().position(), start), 1.0f) << "holding W drives the truck";
     EXPECT_FALSE(Input::GetKey("W"));
+
+    // Escape pauses as the pause button does, and again resumes.
+    Key(SDL_SCANCODE_ESCAPE, true);
+    Key(SDL_SCANCODE_ESCAPE, false);
+    ASSERT_TRUE(PlayUntil([&] { return Shows("Canvas/PausePanel"); }, 30));
+    Snap("paused");
+    Key(SDL_SCANCODE_ESCAPE, true);
+    Key(SDL_SCANCODE_ESCAPE, false);
+    PlayUntil([] { return false; }, 0.1);
+    EXPECT_FALSE(world().Find("Canvas/PausePanel")->activeSelf());
 }
 
 }  // namespace

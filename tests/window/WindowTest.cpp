@@ -20,6 +20,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/SdkSystem.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/ui/Ui.h"
 
 namespace gw::test {
@@ -266,6 +268,34 @@ TEST_F(WindowTest, LosingFocusLetsGoOfHeldKeys) {
     Push(e);
     Frames(1);
     EXPECT_FALSE(Input::GetKey("W")) << "a key released while the window was away would stay down";
+    auto& sound = dynamic_cast<SilentAudioBackend&>(Audio::Backend());
+    EXPECT_EQ(sound.masterVolume(), 0) << "the game is silent while the player is elsewhere";
+    EXPECT_EQ(AudioListener::volume(), 1) << "the game's own volume is left as it is";
+    EXPECT_FALSE(world->ApplicationPaused()) << "an Alt+Tab is no trip to the background";
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Push(e);
+    Frames(1);
+    EXPECT_EQ(sound.masterVolume(), 1);
+}
+
+TEST_F(WindowTest, F11AndAltEnterToggleFullScreenAndReachNoGame) {
+    SDL_Window* w = SDL_GL_GetCurrentWindow();
+    const auto full = [&] { return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    Key(SDL_SCANCODE_F11, true);
+    Key(SDL_SCANCODE_F11, false);
+    Frames(2);
+    EXPECT_TRUE(full());
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(w);
+    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    e.key.keysym.mod = KMOD_LALT;
+    Push(e);
+    e.type = SDL_KEYUP;
+    Push(e);
+    Frames(2);
+    EXPECT_FALSE(full());
+    EXPECT_FALSE(Input::GetKey("Return")) << "Alt+Enter is the window's";
 }
 
 TEST_F(WindowTest, TypingIntoAnInputFieldKeepsItsLimitAndEndsWithReturn) {
