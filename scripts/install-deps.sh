@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-font-awesome
   xvfb xauth libgl1-mesa-dri
 )
 

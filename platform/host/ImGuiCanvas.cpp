@@ -10,16 +10,13 @@
 #include "platform/core/Core.h"
 #include "platform/host/GlTextures.h"
 #include "platform/host/ImGuiFonts.h"
+#include "platform/host/UiSkin.h"
 #include "platform/packages/character/TouchControlCanvas.h"
 #include "platform/ui/Ui.h"
 
 namespace gw {
 namespace {
 
-// The tints a control's image takes, as the engine's default colour block has them.
-const Color kHovered{0.96f, 0.96f, 0.96f, 1};
-const Color kPressed{0.78f, 0.78f, 0.78f, 1};
-const Color kDisabled{0.78f, 0.78f, 0.78f, 0.5f};
 const Color kSliderFill{0.98f, 0.72f, 0.12f, 1};
 const Color kSliderHandle{0.96f, 0.96f, 0.96f, 1};
 const Color kFieldText{0.12f, 0.12f, 0.14f, 1};
@@ -108,34 +105,35 @@ void ImGuiCanvas::Draw(World& world, ImDrawList& list, double realNow) {
     GameObject* hovered = mouseInside_ ? ControlOf(UiLayout::HitTest(world, mouse_)) : nullptr;
     for (const UiNode& n : nodes) {
         const GameObject& o = *n.object;
-        DrawImage(list, o, n.screen, TintOf(o, n.screen, hovered));
+        DrawImage(list, o, n.screen, StateOf(o, n.screen, hovered));
         DrawSlider(list, o, n.screen);
         DrawField(list, o, n.screen, realNow);
         DrawText(list, o, n.screen, n.canvas->scaleFactor());
     }
 }
 
-Color ImGuiCanvas::TintOf(const GameObject& object, const Rect& screen, const GameObject* hovered) const {
+skin::State ImGuiCanvas::StateOf(const GameObject& object, const Rect& screen, const GameObject* hovered) const {
     const Selectable* selectable = Find<Selectable>(object);
-    if (selectable && !selectable->interactable) return kDisabled;
-    if (!selectable && !Find<PointerHandler>(object)) return Color(1);
+    if (selectable && !selectable->interactable) return skin::State::Disabled;
+    if (!selectable && !Find<PointerHandler>(object)) return skin::State::Normal;
     for (const auto& [id, press] : presses_)
-        if (press.button.lock().get() == &object && screen.Contains(press.point)) return kPressed;
-    return hovered == &object ? kHovered : Color(1);
+        if (press.button.lock().get() == &object && screen.Contains(press.point)) return skin::State::Pressed;
+    if (const EventTrigger* hold = Find<EventTrigger>(object); hold && hold->IsHeld()) return skin::State::Pressed;
+    return hovered == &object ? skin::State::Hovered : skin::State::Normal;
 }
 
-void ImGuiCanvas::DrawImage(ImDrawList& list, const GameObject& object, const Rect& r, const Color& tint) {
+void ImGuiCanvas::DrawImage(ImDrawList& list, const GameObject& object, const Rect& r, skin::State state) {
     const Image* image = object.GetComponent<Image>();
     if (!image || !image->isActiveAndEnabled()) return;
-    const Color c = image->color * tint;
+    const Color c = image->color;
     const float fill = Mathf::Clamp01(image->fillAmount);
     if (c.a <= 0 || fill <= 0) return;
-    const ImVec2 p0(r.x, r.y), p1(r.x + r.width * fill, r.y + r.height);
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool control = (Find<Selectable>(object) || Find<PointerHandler>(object)) && !object.GetComponent<Slider>();
+    const skin::Look look = skin::LookOf(r, io.DisplaySize.x, io.DisplaySize.y, control, c.a);
     const auto sprite = image->sprite.Lock();
-    if (sprite && sprite->texture)
-        list.AddImage(ToImTexture(textures_.Get(sprite->texture, GlTextures::Edges::Clamp)), p0, p1, ImVec2(0, 0), ImVec2(fill, 1), ToImColor(c));
-    else
-        list.AddRectFilled(p0, p1, ToImColor(c));
+    const ImTextureID texture = sprite && sprite->texture ? ToImTexture(textures_.Get(sprite->texture, GlTextures::Edges::Clamp)) : ImTextureID{};
+    skin::DrawQuad(list, r, texture, ImVec2(fill, 1), ToImColor(c), look, state, io.DisplaySize.y);
 }
 
 void ImGuiCanvas::DrawSlider(ImDrawList& list, const GameObject& object, const Rect& r) {
@@ -190,9 +188,12 @@ void ImGuiCanvas::DrawText(ImDrawList& list, const GameObject& object, const Rec
     const float total = pixels * float(lines.size());
     float y = row == 0 ? r.y : row == 1 ? r.y + (r.height - total) * 0.5f : r.yMax() - total;
     const ImU32 colour = ToImColor(t->color);
+    const bool shadow = skin::ShadowsText(ImVec4(t->color.r, t->color.g, t->color.b, t->color.a));
+    const float off = skin::TextShadowOffset(pixels);
     for (const Line& l : lines) {
         const float w = LineWidth(*font, pixels, l);
         const float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.xMax() - w;
+        if (shadow) list.AddText(font, pixels, ImVec2(std::round(x + off), std::round(y + off)), skin::kTextShadow, l.begin, l.end);
         list.AddText(font, pixels, ImVec2(std::round(x), std::round(y)), colour, l.begin, l.end);
         y += pixels;
     }

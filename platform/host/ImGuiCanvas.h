@@ -2,9 +2,9 @@
 // working them that happen on the screen rather than in the engine's input queue.
 //
 // Provides: every active canvas in drawing order (UiLayout): images as coloured or
-// textured quads (fill amount from the left); texts in the game's font, wrapped to their
-// rectangle, in the nine alignments; buttons tinted on their image when hovered, pressed
-// or not interactable; sliders with their fill and handle, dragged by a pointer; input
+// textured quads (fill amount from the left) in the UiSkin look; texts in the game's font, wrapped to their
+// rectangle, in the nine alignments; controls showing hovered, pressed (held) and not
+// interactable; sliders with their fill and handle, dragged by a pointer; input
 // fields with their text, a blinking caret and typing (UTF-8, the character limit,
 // backspace); the on-foot look area (a drag that starts on no control turns the camera
 // of every active TouchControlCanvas); the immediate-mode texture draws with their
@@ -24,6 +24,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/Rect.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/host/UiSkin.h"
 
 struct ImDrawList;
 
@@ -74,8 +75,8 @@ private:
         int limit = 0;  // characters; 0: none
     };
 
-    Color TintOf(const GameObject& object, const Rect& screen, const GameObject* hovered) const;
-    void DrawImage(ImDrawList& list, const GameObject& object, const Rect& r, const Color& tint);
+    skin::State StateOf(const GameObject& object, const Rect& screen, const GameObject* hovered) const;
+    void DrawImage(ImDrawList& list, const GameObject& object, const Rect& r, skin::State state);
     void DrawSlider(ImDrawList& list, const GameObject& object, const Rect& r);
     void DrawField(ImDrawList& list, const GameObject& object, const Rect& r, double realNow);
     void DrawText(ImDrawList& list, const GameObject& object, const Rect& r, float scale);

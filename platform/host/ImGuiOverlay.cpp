@@ -75,12 +75,17 @@ void ImGuiOverlay::DrawBanners(ImDrawList& list, const ads::NetworkSnapshot& sna
         const Rect r(float(b.xPixels), float(b.yPixels), float(b.widthPixels), float(b.heightPixels));
         list.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), kBannerFill);
         list.AddRect(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), kBannerEdge, 0, 0, 2.0f);
-        const float title = std::clamp(r.height * 0.3f, 10.0f, 40.0f);
+        // The label fits the banner's width as well as its height.
+        const std::string size = b.sizeName + "  " + std::to_string(b.sizeDp.width) + " x " + std::to_string(b.sizeDp.height) + " dp";
+        float title = std::clamp(r.height * 0.3f, 10.0f, 40.0f);
+        for (const auto& [text, share] : {std::pair<const char*, float>{"Test ad — banner", 1.0f}, {size.c_str(), 0.7f}}) {
+            const float w = fonts_.For(title * share)->CalcTextSizeA(title * share, FLT_MAX, 0, text).x;
+            if (w > r.width * 0.9f) title *= r.width * 0.9f / w;
+        }
         const float small = title * 0.7f;
         const float top = r.y + (r.height - title - small * 1.2f) * 0.5f;
         CentredText(list, fonts_.For(title), title, r.x + r.width * 0.5f, top, kBannerInk, "Test ad — banner");
-        CentredText(list, fonts_.For(small), small, r.x + r.width * 0.5f, top + title * 1.1f, kBannerInk,
-                    b.sizeName + "  " + std::to_string(b.sizeDp.width) + " x " + std::to_string(b.sizeDp.height) + " dp");
+        CentredText(list, fonts_.For(small), small, r.x + r.width * 0.5f, top + title * 1.1f, kBannerInk, size);
     }
 }
 
