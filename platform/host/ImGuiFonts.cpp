@@ -15,6 +15,7 @@ constexpr ImWchar kRanges[] = {
     0x0100, 0x017F,  // Latin Extended-A (names)
     0x2010, 0x2027,  // dashes, quotes, bullet, ellipsis
     0x20AC, 0x20AC,  // euro sign
+    0x2190, 0x21FF,  // arrows
     0,
 };
 
