@@ -3,18 +3,13 @@
 namespace groundworks {
 
 void PauseKey::Update() {
-    if (!Input::GetKeyDown(kKey) || Blocked()) return;
+    if (!Input::GetKeyDown(kKey) || AnyActive(blockers)) return;
     GamePlay& level = *controller;
     if (level.PausePanel->activeSelf()) level.resume();
     else if (level.settingPanel->activeSelf()) level.SettingPanelOff();
     else if (pauseButton->activeInHierarchy()) level.pause();
 }
 
-bool PauseKey::Blocked() const {
-    for (const Ref<GameObject>& b : blockers)
-        if (b->activeInHierarchy()) return true;
-    return false;
-}
 
 GW_REGISTER(PauseKey) {
     type.Field("controller", &PauseKey::controller)

@@ -19,9 +19,6 @@ public:
     RefList<GameObject> blockers; // scene: overlays and panels during which the key does nothing
 
     void Update() override;
-
-private:
-    bool Blocked() const;
 };
 
 }  // namespace groundworks

@@ -4,4 +4,5 @@ list(APPEND GW_GAME_SOURCES
   Scenes/scripts/LevelHud.cpp
   Scenes/scripts/NextLevelLabel.cpp
   Scenes/scripts/PauseKey.cpp
+  Scenes/scripts/ResetKey.cpp
   Starter.cpp)

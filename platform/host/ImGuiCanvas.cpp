@@ -140,6 +140,11 @@ void ImGuiCanvas::DrawSlider(ImDrawList& list, const GameObject& object, const R
     const Slider* slider = object.GetComponent<Slider>();
     if (!slider || !slider->isActiveAndEnabled()) return;
     const float alpha = slider->interactable ? 1.0f : 0.5f;
+    // A square slider through zero is the steering wheel: drawn as one, turned by its value.
+    if (r.width < r.height * 1.5f && slider->minValue() < 0 && slider->maxValue() > 0) {
+        skin::DrawWheel(list, r, slider->normalizedValue() * 2 - 1, alpha);
+        return;
+    }
     const float x = r.x + r.width * slider->normalizedValue();
     const float cy = r.y + r.height * 0.5f;
     // A long thin slider has a bar and a round handle of its height; a squarer one (the

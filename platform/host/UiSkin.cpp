@@ -1,6 +1,7 @@
 #include "platform/host/UiSkin.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gw::skin {
 namespace {
@@ -42,6 +43,25 @@ void DrawQuad(ImDrawList& list, const Rect& r, ImTextureID texture, ImVec2 uvMax
     if (state == State::Hovered) list.AddRectFilled(p0, p1, kHoverLight, rounding);
     if (state == State::Pressed) list.AddRectFilled(p0, p1, kPressShade, rounding);
     if (state == State::Disabled) list.AddRectFilled(p0, p1, kDisabledVeil, rounding);
+}
+
+void DrawWheel(ImDrawList& list, const Rect& r, float turn, float alpha) {
+    const ImVec2 c(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    const float radius = std::min(r.width, r.height) * 0.42f;
+    const float thick = radius * 0.16f;
+    const ImU32 rim = ImGui::ColorConvertFloat4ToU32(ImVec4(0.12f, 0.13f, 0.15f, alpha));
+    const ImU32 grip = ImGui::ColorConvertFloat4ToU32(ImVec4(0.98f, 0.72f, 0.12f, alpha));
+    const float angle = turn * 2.356f;  // radians; 0 is upright
+    list.AddCircle(ImVec2(c.x + 2, c.y + 3), radius, kShadow, 48, thick);
+    list.AddCircle(c, radius, rim, 48, thick);
+    // Three spokes, the top mark in the grip colour so the turn reads at a glance.
+    for (float spoke : {0.0f, 2.094f, -2.094f}) {
+        const float a = angle + spoke + 3.1416f;
+        list.AddLine(c, ImVec2(c.x + std::sin(a) * radius, c.y - std::cos(a) * radius), rim, thick * 0.8f);
+    }
+    list.AddCircleFilled(c, radius * 0.22f, rim, 24);
+    const ImVec2 top(c.x + std::sin(angle) * radius, c.y - std::cos(angle) * radius);
+    list.AddCircleFilled(top, thick * 0.9f, grip, 16);
 }
 
 bool ShadowsText(const ImVec4& c) { return c.w > 0.5f && 0.3f * c.x + 0.59f * c.y + 0.11f * c.z > 0.6f; }

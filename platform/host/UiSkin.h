@@ -21,6 +21,9 @@ Look LookOf(const Rect& r, float screenWidth, float screenHeight, bool control, 
 void DrawQuad(ImDrawList& list, const Rect& r, ImTextureID texture, ImVec2 uvMax, ImU32 colour, Look look,
               State state, float screenHeight);
 
+/// A steering wheel in `r` turned by `turn` (-1 full left .. 1 full right, 135 degrees each way).
+void DrawWheel(ImDrawList& list, const Rect& r, float turn, float alpha);
+
 /// True when text of this colour gets a drop shadow.
 bool ShadowsText(const ImVec4& colour);
 /// The drop shadow's offset in pixels for text of this size.
