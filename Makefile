@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= default
 BUILD := $(if $(filter sanitize,$(PRESET)),build-sanitize,build)
 
-.PHONY: play test deps build bench sanitize clean
+.PHONY: play test deps build bench sanitize clean install icons
 
 play: build
 	./$(BUILD)/app/groundworks $(ARGS)
@@ -21,6 +21,14 @@ build: deps
 
 bench: build
 	./$(BUILD)/bench/groundworks_bench
+
+# PREFIX=/usr/local (the default) or PREFIX=$$HOME/.local: the game, its data, a menu entry and an icon.
+install: build
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+
+# Redraws the icon (tools/icon); the output is committed.
+icons:
+	python3 tools/icon/make_icon.py
 
 sanitize:
 	$(MAKE) test PRESET=sanitize

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "platform/host/ImGuiCanvas.h"
 #include "platform/host/ImGuiOverlay.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/scene/Assets.h"
 #include "platform/sdk/ads/Network.h"
 #include "platform/sdk/consent/ConsentService.h"
 #include "platform/ui/UiInput.h"
@@ -279,9 +281,23 @@ void WindowHost::Close() {
 void WindowHost::Attach(World& world) {
     Detach();
     world_ = &world;
+    ShowIcon();
     world.System<UiInput>();
     world.System<RenderSystem>().SetBackend(std::make_unique<Backend>(*this));
     Resize();
+}
+
+// The game's icon, from its data folder; a window without one is no fault.
+void WindowHost::ShowIcon() {
+    const std::string path = Assets::Root() + "/" + kIconFile;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!pixels) return;
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(pixels);
 }
 
 void WindowHost::Detach() {

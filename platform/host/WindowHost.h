@@ -76,6 +76,7 @@ class WindowHost {
 public:
     static constexpr int kMousePointer = 0;        // the mouse's pointer id; fingers count from 1
     static constexpr double kMaxFrameSeconds = 0.25;  // longest real time one frame hands the game
+    static constexpr const char* kIconFile = "Resources/Icons/groundworks.png";  // under the data folder
 
     WindowHost();
     ~WindowHost();
@@ -132,6 +133,7 @@ private:
     void PointerUp(int id, Vec2 point);
     void ReleaseEverything();
     void SyncTextInput();
+    void ShowIcon();
     bool IsFullscreen() const;
     void SetFullscreen(bool on);
     void Resize();
