@@ -375,6 +375,7 @@ void WindowHost::Frame(double seconds) {
     if (!window_) return;
     PollEvents();
     UpdateGamepadAxes();
+    HandOverOrbitDrag();
     SyncTextInput();
     frameSeconds_ = seconds;
     drawn_ = false;
@@ -470,6 +471,7 @@ void WindowHost::Handle(const SDL_Event& e) {
             mouseInside_ = true;
             canvas_->MouseAt(mouse_, true);
             if (e.motion.which != SDL_TOUCH_MOUSEID) PointerMove(kMousePointer, mouse_);
+            if (e.motion.state & SDL_BUTTON_RMASK) orbitDrag_ += Vec2(float(e.motion.xrel), float(e.motion.yrel));
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -622,6 +624,14 @@ void WindowHost::OnController(const SDL_Event& e) {
     }
     for (const NamedButton& b : kPadButtons)
         if (b.button == e.cbutton.button) SetKey(b.key, e.type == SDL_CONTROLLERBUTTONDOWN, padKeys_);
+}
+
+// A drag with the right mouse button turns the driving camera's orbit view.
+void WindowHost::HandOverOrbitDrag() {
+    constexpr float kDegreesPerPixel = 0.3f;
+    Input::SetAxis("OrbitX", orbitDrag_.x * kDegreesPerPixel);
+    Input::SetAxis("OrbitY", -orbitDrag_.y * kDegreesPerPixel);
+    orbitDrag_ = Vec2(0, 0);
 }
 
 void WindowHost::UpdateGamepadAxes() {

@@ -128,6 +128,7 @@ private:
     void OnController(const SDL_Event& e);
     void SetKey(const std::string& name, bool down, std::set<std::string>& held);
     void UpdateGamepadAxes();
+    void HandOverOrbitDrag();
     void PointerDown(int id, Vec2 point);
     void PointerMove(int id, Vec2 point);
     void PointerUp(int id, Vec2 point);
@@ -170,6 +171,7 @@ private:
     bool textInput_ = false;
 
     Vec2 mouse_{-1, -1};        // window pixels
+    Vec2 orbitDrag_{0, 0};      // right-button drag since the last frame, window pixels
     bool mouseInside_ = false;
     bool mouseDown_ = false;
     bool mousePressed_ = false;  // went down since ImGui last looked, so quick clicks count
