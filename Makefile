@@ -26,9 +26,10 @@ bench: build
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
-# Redraws the icon (tools/icon); the output is committed.
+# Redraws the icon and the profile pictures (tools/); the outputs are committed.
 icons:
 	python3 tools/icon/make_icon.py
+	python3 tools/pictures/make_profile_pictures.py
 
 sanitize:
 	$(MAKE) test PRESET=sanitize

@@ -7,6 +7,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/host/Automation.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/SdkSystem.h"
@@ -45,6 +46,7 @@ int GameHost::Start(const Options& options, const HostPaths& paths, std::string&
         return 2;
     }
     Assets::SetRoot(*root.value);
+    Texture::SetFolder(*root.value + "/" + kTextureFolder);
 
     world_ = std::make_unique<World>();
     world_->System<SdkSystem>();

@@ -35,6 +35,7 @@ public:
     int RunScript(const std::string& path);
 
     static constexpr double kStep = 1.0 / 60.0;
+    static constexpr const char* kTextureFolder = "Resources/Textures";  // under the data folder: "avatar0.png"...
 
 private:
     std::unique_ptr<World> world_;

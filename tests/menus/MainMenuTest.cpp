@@ -72,7 +72,7 @@ TEST_P(AvatarDisplayTest, OnlyAPictureInTheListIsShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, AvatarDisplayTest,
-                         ::testing::Values(PictureCase{2, "gradient:#e0604f:#7a261c"}, PictureCase{0, "gradient:#f2b233:#8a5a12"},
+                         ::testing::Values(PictureCase{2, "avatar2.png"}, PictureCase{0, "avatar0.png"},
                                            PictureCase{4, "solid:#7f8c99"}, PictureCase{-1, "solid:#7f8c99"}));
 
 TEST_F(MainMenuTest, StoredProfileIsShown) {
@@ -85,7 +85,7 @@ TEST_F(MainMenuTest, StoredProfileIsShown) {
     EXPECT_EQ(TextOf("Canvas/Menu/Name"), "Ana");
     EXPECT_EQ(TextOf("Canvas/Menu/Age"), "37");
     EXPECT_EQ(TextOf("Canvas/Menu/Cash"), "1500");
-    EXPECT_EQ(SpriteOf("Canvas/Menu/Flag"), "stripes:black:#f0c000:5");
+    EXPECT_EQ(SpriteOf("Canvas/Menu/Flag"), "flag3.png");
     EXPECT_EQ(Highlights(), std::vector<bool>({false, true, false}));
     EXPECT_EQ(VehicleControls::mode(), MobileControlMode::TouchButtons);
 }
