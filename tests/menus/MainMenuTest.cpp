@@ -35,8 +35,8 @@ TEST_F(MainMenuTest, FirstLaunchShowsTheDefaults) {
     EXPECT_EQ(TextOf("Canvas/Menu/Cash"), "0");
     EXPECT_EQ(TextOf("Canvas/Menu/Name"), "Guest");
     EXPECT_EQ(TextOf("Canvas/Menu/Age"), "0");
-    EXPECT_EQ(SpriteOf("Canvas/Menu/Avatar"), "solid:#7f8c99") << "the scene's own picture";
-    EXPECT_EQ(SpriteOf("Canvas/Menu/Flag"), "solid:#aab4bf");
+    EXPECT_EQ(SpriteOf("Canvas/Menu/Avatar"), "avatar-none.png") << "the scene's own picture";
+    EXPECT_EQ(SpriteOf("Canvas/Menu/Flag"), "flag-none.png");
     EXPECT_EQ(Highlights(), std::vector<bool>({true, false, false}));
     EXPECT_EQ(VehicleControls::mode(), MobileControlMode::SteeringWheel);
     EXPECT_EQ(ErrorCount(), 0);
@@ -73,7 +73,7 @@ TEST_P(AvatarDisplayTest, OnlyAPictureInTheListIsShown) {
 
 INSTANTIATE_TEST_SUITE_P(Stored, AvatarDisplayTest,
                          ::testing::Values(PictureCase{2, "avatar2.png"}, PictureCase{0, "avatar0.png"},
-                                           PictureCase{4, "solid:#7f8c99"}, PictureCase{-1, "solid:#7f8c99"}));
+                                           PictureCase{4, "avatar-none.png"}, PictureCase{-1, "avatar-none.png"}));
 
 TEST_F(MainMenuTest, StoredProfileIsShown) {
     PlayerPrefs::SetString(SavedKeys::Username, "Ana");

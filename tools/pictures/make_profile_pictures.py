@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the profile screen's pictures: four site-worker avatars and four crew flags.
 
-Writes Resources/Textures/avatar0..3.png (128x128) and flag0..3.png (192x128). Plain
+Writes Resources/Textures/avatar0..3.png (128x128) and flag0..3.png (192x128), and the
+pictures shown before the player chooses: avatar-none.png and flag-none.png. Plain
 Python: shapes are tested per pixel with 3x3 samples each, and the PNG writer is the
 icon tool's. Run `make icons` after changing it; the outputs are committed.
 """
@@ -21,6 +22,10 @@ AVATARS = [
     ((224, 96, 79), (250, 210, 40), (141, 85, 56), (60, 60, 70)),
     ((150, 120, 200), (230, 90, 40), (225, 172, 130), (40, 140, 90)),
 ]
+
+# Shown before the player has chosen: a grey worker, and a plain flag.
+AVATAR_NONE = ((120, 130, 142), (170, 178, 188), (150, 158, 168), (100, 108, 118))
+FLAG_NONE = ("stripes", [(196, 202, 210), (214, 220, 226), (196, 202, 210)])
 
 # Each flag: a background and shapes on it, in 0..1 of its width and height.
 FLAGS = [
@@ -87,7 +92,11 @@ def main():
     for i, flag in enumerate(FLAGS):
         with open(os.path.join(out, f"flag{i}.png"), "wb") as f:
             f.write(png(192, 128, render(192, 128, lambda x, y: flag_colour(x, y, flag))))
-    print("wrote avatar0..3.png and flag0..3.png in", os.path.relpath(out, root))
+    with open(os.path.join(out, "avatar-none.png"), "wb") as f:
+        f.write(png(128, 128, render(128, 128, lambda x, y: avatar_colour(x, y, AVATAR_NONE))))
+    with open(os.path.join(out, "flag-none.png"), "wb") as f:
+        f.write(png(192, 128, render(192, 128, lambda x, y: flag_colour(x, y, FLAG_NONE))))
+    print("wrote avatar0..3.png, flag0..3.png, avatar-none.png and flag-none.png in", os.path.relpath(out, root))
 
 
 if __name__ == "__main__":
