@@ -8,6 +8,7 @@
 #include "Scenes/scripts/ExcivtorControllar.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneReader.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/KeyHold.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
@@ -95,6 +96,34 @@ TEST_F(ArmKeysTest, EachArmButtonHasAKeyShownOnItThatHoldsItsFlag) {
     panel.SetActive(true);
     Frames(2);
     EXPECT_FALSE(ButtonsInfo::baseLeftPressing);
+}
+
+TEST_F(ArmKeysTest, TravelBarsFillTowardsTheLimitAndTurnRedThere) {
+    gw::Instantiate(gw::Resources::Load("UsedAssets"));
+    ASSERT_TRUE(gw::SceneManager::LoadSceneNow(world, "GamePlay").ok);
+    Frames(1);
+    world.Find("Canvas/ExcivatorController")->SetActive(true);
+    const auto bar = [&](const char* button) -> gw::Image& {
+        return *world.Find(std::string("Canvas/ExcivatorController/") + button + "/Travel")->GetComponent<gw::Image>();
+    };
+    Frames(1);
+    EXPECT_FLOAT_EQ(bar("Arm1Down").fillAmount, 0.0f) << "the boom starts at its upper stop";
+    EXPECT_FLOAT_EQ(bar("Arm1Up").fillAmount, 1.0f);
+    EXPECT_GT(bar("Arm1Up").color.r, 0.8f);
+    EXPECT_LT(bar("Arm1Up").color.g, 0.3f) << "red: it can go no further up";
+    EXPECT_EQ(world.Find("Canvas/ExcivatorController/BaseLeft/Travel"), nullptr) << "the body turns freely";
+
+    gw::Input::SetKey("G", true);  // boom down
+    Seconds(0.5);
+    const float part = bar("Arm1Down").fillAmount;
+    EXPECT_GT(part, 0.05f);
+    EXPECT_LT(part, 1.0f);
+    EXPECT_NEAR(bar("Arm1Up").fillAmount, 1 - part, 1e-4f);
+    EXPECT_GT(bar("Arm1Up").color.g, 0.6f) << "off the limit, no longer red";
+    Seconds(20);
+    gw::Input::SetKey("G", false);
+    EXPECT_FLOAT_EQ(bar("Arm1Down").fillAmount, 1.0f);
+    EXPECT_LT(bar("Arm1Down").color.g, 0.3f);
 }
 
 }  // namespace
