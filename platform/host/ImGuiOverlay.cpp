@@ -38,11 +38,12 @@ const char* kConsentBody =
 
 }  // namespace
 
-void ImGuiOverlay::Draw(ImDrawList& background, int width, int height) {
+void ImGuiOverlay::Draw(ImDrawList& background, int width, int height, double frameSeconds) {
     covered_.clear();
     buttons_.clear();
     const ads::NetworkSnapshot snap = ads::Network::Instance().Snapshot();
     DrawBanners(background, snap);
+    DrawFps(background, width, height, frameSeconds);
     const bool form = consent::ConsentService::Instance().Pending().has_value();
     if (!snap.fullScreen && !form) return;
 
@@ -65,6 +66,18 @@ void ImGuiOverlay::Draw(ImDrawList& background, int width, int height) {
     ImGui::End();
     ImGui::PopStyleColor();
     ImGui::PopStyleVar(4);
+}
+
+void ImGuiOverlay::DrawFps(ImDrawList& list, int width, int height, double frameSeconds) {
+    if (frameSeconds > 0) fpsSeconds_ = fpsSeconds_ <= 0 ? frameSeconds : fpsSeconds_ * 0.95 + frameSeconds * 0.05;
+    if (!showFps_ || fpsSeconds_ <= 0) return;
+    const std::string text = std::to_string(static_cast<int>(std::lround(1.0 / fpsSeconds_))) + " fps";
+    const float pixels = std::max(14.0f, float(height) * 0.026f);
+    ImFont* font = fonts_.For(pixels);
+    const ImVec2 size = font->CalcTextSizeA(pixels, FLT_MAX, 0, text.c_str());
+    const ImVec2 at(float(width) - size.x - pixels * 0.6f, float(height) - size.y - pixels * 0.4f);
+    list.AddRectFilled(ImVec2(at.x - 6, at.y - 3), ImVec2(at.x + size.x + 6, at.y + size.y + 3), kDim, 6);
+    list.AddText(font, pixels, at, kAdInk, text.c_str());
 }
 
 void ImGuiOverlay::DrawBanners(ImDrawList& list, const ads::NetworkSnapshot& snap) {

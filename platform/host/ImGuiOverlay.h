@@ -38,7 +38,9 @@ public:
 
     /// Draws into the current ImGui frame: banners onto `background` (over the game's
     /// widgets), the full-screen ad and the consent form as one window above all.
-    void Draw(ImDrawList& background, int width, int height);
+    /// `frameSeconds` feeds the frame-rate counter, drawn bottom-right when shown.
+    void Draw(ImDrawList& background, int width, int height, double frameSeconds = 0);
+    void SetShowFps(bool show) { showFps_ = show; }
     /// Carries out what the overlay's buttons were clicked for this frame.
     void RunActions();
     /// True when the last frame's overlay covers `point` (screen pixels): a press there
@@ -55,7 +57,11 @@ private:
     void DrawConsentForm(int width, int height);
     bool Button(const char* name, const char* label, Vec2 at, Vec2 size, float pixels);
 
+    void DrawFps(ImDrawList& list, int width, int height, double frameSeconds);
+
     const ImGuiFonts& fonts_;
+    bool showFps_ = false;
+    double fpsSeconds_ = 0;  // smoothed frame length
     std::vector<Rect> covered_;
     std::map<std::string, Rect, std::less<>> buttons_;
     std::vector<std::function<void()>> actions_;

@@ -16,6 +16,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/Core.h"
+#include "platform/host/DisplayKeys.h"
 #include "platform/host/GlSceneRenderer.h"
 #include "platform/host/GlTextures.h"
 #include "platform/host/ImGuiCanvas.h"
@@ -23,6 +24,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Assets.h"
 #include "platform/sdk/ads/Network.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/sdk/consent/ConsentService.h"
 #include "platform/ui/UiInput.h"
 
@@ -374,6 +376,7 @@ void WindowHost::Pace(uint64_t frameStart) const {
 void WindowHost::Frame(double seconds) {
     if (!window_) return;
     PollEvents();
+    ApplyDisplaySettings();
     UpdateGamepadAxes();
     HandOverOrbitDrag();
     SyncTextInput();
@@ -423,7 +426,7 @@ void WindowHost::DrawFrame(const RenderFrame& frame) {
     ImDrawList& background = *ImGui::GetBackgroundDrawList();
     if (world_) canvas_->Draw(*world_, background, world_->realtime());
     canvas_->DrawImmediate(frame.overlay, background);
-    overlay_->Draw(background, w, h);
+    overlay_->Draw(background, w, h, frameSeconds_);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
@@ -559,8 +562,27 @@ bool WindowHost::OnWindowKey(const SDL_KeyboardEvent& e) {
     const bool altEnter = (e.keysym.scancode == SDL_SCANCODE_RETURN || e.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
                           (e.keysym.mod & KMOD_ALT);
     if (!f11 && !altEnter) return false;
-    if (e.type == SDL_KEYDOWN) SetFullscreen(!IsFullscreen());
+    if (e.type == SDL_KEYDOWN) {
+        SetFullscreen(!IsFullscreen());
+        PlayerPrefs::SetInt(DisplayKeys::Fullscreen, IsFullscreen() ? 1 : 0);  // the settings show it too
+        applied_.fullscreen = IsFullscreen() ? 1 : 0;
+    }
     return true;
+}
+
+// Saved settings the player chose; a key never saved leaves the window as it opened.
+// Read twice a second, so a change on the settings screen shows at once.
+void WindowHost::ApplyDisplaySettings() {
+    constexpr int kFramesBetweenReads = 30;
+    if (framesSinceSettings_++ % kFramesBetweenReads != 0) return;
+    const int full = PlayerPrefs::GetInt(DisplayKeys::Fullscreen, -1);
+    if (full >= 0 && full != applied_.fullscreen) SetFullscreen(full == 1);
+    applied_.fullscreen = full;
+    const int vsync = PlayerPrefs::GetInt(DisplayKeys::Vsync, -1);
+    if (vsync >= 0 && vsync != applied_.vsync && SDL_GL_SetSwapInterval(vsync) != 0 && vsync)
+        Log::Info(SdlError("Vsync is not available; frames are paced by the clock"));
+    applied_.vsync = vsync;
+    overlay_->SetShowFps(PlayerPrefs::GetInt(DisplayKeys::ShowFps, DisplayKeys::ShowFpsDefault) == 1);
 }
 
 bool WindowHost::IsFullscreen() const {

@@ -129,6 +129,7 @@ private:
     void SetKey(const std::string& name, bool down, std::set<std::string>& held);
     void UpdateGamepadAxes();
     void HandOverOrbitDrag();
+    void ApplyDisplaySettings();
     void PointerDown(int id, Vec2 point);
     void PointerMove(int id, Vec2 point);
     void PointerUp(int id, Vec2 point);
@@ -171,7 +172,12 @@ private:
     bool textInput_ = false;
 
     Vec2 mouse_{-1, -1};        // window pixels
-    Vec2 orbitDrag_{0, 0};      // right-button drag since the last frame, window pixels
+    Vec2 orbitDrag_{0, 0};
+    struct AppliedDisplay {
+        int fullscreen = -2;  // the saved values last applied; -1 none saved, -2 not read yet
+        int vsync = -2;
+    } applied_;
+    int framesSinceSettings_ = 0;      // right-button drag since the last frame, window pixels
     bool mouseInside_ = false;
     bool mouseDown_ = false;
     bool mousePressed_ = false;  // went down since ImGui last looked, so quick clicks count

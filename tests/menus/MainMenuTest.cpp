@@ -1,5 +1,7 @@
 // The main menu on its own scene: the opening ad cover, the profile display, the
 // driving-control choice, the panels, the reward and the web pages.
+#include "platform/host/DisplayKeys.h"
+#include "tests/support/TempDir.h"
 #include <climits>
 
 #include "Scenes/scripts/MainMenu.h"
@@ -175,6 +177,46 @@ TEST_F(MainMenuTest, PlayLeavesForLevelSelectionAfterTheAdBreak) {
     EXPECT_EQ(Scene(), "MainMenu");
     GameSeconds(0.2);
     EXPECT_EQ(Scene(), "LevelSelection");
+}
+
+}  // namespace
+}  // namespace groundworks::test
+
+namespace groundworks::test {
+namespace {
+
+// The window options on the settings screen are saved at once and read back after a
+// restart of the game (a new store on the same file).
+TEST_F(MainMenuTest, WindowOptionsAreSavedAndSurviveARestart) {
+    gw::test::TempDir dir;
+    std::string error;
+    auto store = SaveStore::Open(dir.File("prefs.db"), &error);
+    ASSERT_TRUE(store) << error;
+    PlayerPrefs::Use(store.get());
+    OpenMenu();
+    Click("Canvas/Menu/SettingsButton");
+    EXPECT_EQ(TextOf("Canvas/Settings/DisplayOptions/Fullscreen/Label"), "Full screen: off");
+    EXPECT_EQ(TextOf("Canvas/Settings/DisplayOptions/Vsync/Label"), "Vsync: on");
+    Click("Canvas/Settings/DisplayOptions/Fullscreen");
+    Click("Canvas/Settings/DisplayOptions/Vsync");
+    Click("Canvas/Settings/DisplayOptions/FrameRate");
+    EXPECT_EQ(TextOf("Canvas/Settings/DisplayOptions/Fullscreen/Label"), "Full screen: on");
+    EXPECT_EQ(TextOf("Canvas/Settings/DisplayOptions/Vsync/Label"), "Vsync: off");
+    EXPECT_EQ(TextOf("Canvas/Settings/DisplayOptions/FrameRate/Label"), "Frame rate: on");
+    PlayerPrefs::Use(nullptr);
+    store.reset();
+
+    auto again = SaveStore::Open(dir.File("prefs.db"), &error);
+    ASSERT_TRUE(again) << error;
+    PlayerPrefs::Use(again.get());
+    EXPECT_EQ(PlayerPrefs::GetInt(DisplayKeys::Fullscreen, 0), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(DisplayKeys::Vsync, 1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt(DisplayKeys::ShowFps, 0), 1);
+    SceneManager::LoadScene("MainMenu");
+    GameSeconds(6.5);
+    Click("Canvas/Menu/SettingsButton");
+    EXPECT_EQ(TextOf("Canvas/Settings/DisplayOptions/Fullscreen/Label"), "Full screen: on") << "shown as saved";
+    PlayerPrefs::Use(nullptr);
 }
 
 }  // namespace

@@ -15,9 +15,11 @@
 #include <unistd.h>
 
 #include "platform/core/Core.h"
+#include "platform/host/DisplayKeys.h"
 #include "platform/host/WindowHost.h"
 #include "platform/render/Render.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/SdkSystem.h"
 #include "platform/audio/Audio.h"
@@ -296,6 +298,20 @@ TEST_F(WindowTest, F11AndAltEnterToggleFullScreenAndReachNoGame) {
     Frames(2);
     EXPECT_FALSE(full());
     EXPECT_FALSE(Input::GetKey("Return")) << "Alt+Enter is the window's";
+    EXPECT_EQ(PlayerPrefs::GetInt(DisplayKeys::Fullscreen, -1), 0) << "and the settings keep what it did";
+}
+
+TEST_F(WindowTest, TheSavedFullScreenSettingIsAppliedWithinHalfASecond) {
+    SDL_Window* w = SDL_GL_GetCurrentWindow();
+    const auto full = [&] { return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    PlayerPrefs::SetInt(DisplayKeys::Fullscreen, 1);
+    PlayerPrefs::SetInt(DisplayKeys::ShowFps, 1);
+    Frames(31);
+    EXPECT_TRUE(full());
+    PlayerPrefs::SetInt(DisplayKeys::Fullscreen, 0);
+    PlayerPrefs::SetInt(DisplayKeys::ShowFps, 0);
+    Frames(31);
+    EXPECT_FALSE(full());
 }
 
 TEST_F(WindowTest, TypingIntoAnInputFieldKeepsItsLimitAndEndsWithReturn) {
