@@ -136,6 +136,28 @@ TEST_F(GameTour, FromTheFirstSceneToDrivingInTheFirstLevel) {
     EXPECT_GE(adsClosed, 1) << "the main menu's interstitial waits for its Close button in the window";
     Snap("main-menu");
 
+    // The settings and the exit question come up with the rectangle banner beside them,
+    // and every button on them still takes its click.
+    ClickWidget("Canvas/Menu/SettingsButton");
+    ASSERT_TRUE(PlayUntil([&] { return Shows("Canvas/Settings"); }, 5));
+    ClickWidget("Canvas/Settings/DisplayOptions/FrameRate");
+    EXPECT_EQ(world().Find("Canvas/Settings/DisplayOptions/FrameRate/Label")->GetComponent<Text>()->text, "Frame rate: on");
+    PlayUntil([] { return false; }, 0.6);
+    Snap("settings");
+    ClickWidget("Canvas/Settings/DisplayOptions/FrameRate");
+    ClickWidget("Canvas/Settings/SaveButton");
+    ClickWidget("Canvas/Menu/ExitButton");
+    ASSERT_TRUE(PlayUntil([&] { return Shows("Canvas/Exit"); }, 5));
+    Snap("exit");
+    ClickWidget("Canvas/Exit/No");
+    EXPECT_FALSE(world().Find("Canvas/Exit")->activeSelf());
+    ClickWidget("Canvas/Menu/ProfileButton");
+    ASSERT_TRUE(PlayUntil([&] { return Shows("Canvas/Profile") && !Shows("Canvas/Profile/AdLoading"); }, 10));
+    Snap("profile");
+    ClickWidget("Canvas/Profile/Avatars/Avatar2");
+    ClickWidget("Canvas/Profile/BackButton");
+    ASSERT_TRUE(PlayUntil([&] { return Shows("Canvas/Menu/PlayButton"); }, 60));
+
     ClickWidget("Canvas/Menu/PlayButton");
     ASSERT_TRUE(PlayUntil([&] { return Shows("Canvas/Modes/CareerButton"); }, 30))
         << "no mode selection; scene " << SceneManager::GetActiveSceneName();
