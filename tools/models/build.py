@@ -16,18 +16,14 @@ import props  # noqa: E402
 import vehicles  # noqa: E402
 
 
-def worker():
-    m = people.worker()
-    m.build()
-    people.animate(m)
-    return m
-
-
-def inspector():
-    m = people.inspector()
-    m.build()
-    people.animate(m)
-    return m
+def animated(make):
+    """A person built and given its Idle and Walk clips."""
+    def build():
+        m = make()
+        m.build()
+        people.animate(m)
+        return m
+    return build
 
 
 # In the order they matter to the game: machines, people, loads and props, scenery.
@@ -35,8 +31,9 @@ MODELS = {
     "Truck": vehicles.truck,
     "Excavator": vehicles.excavator,
     "WheelLoader": vehicles.wheel_loader,
-    "Worker": worker,
-    "Inspector": inspector,
+    "Worker": animated(people.worker),
+    "RepairWorker": animated(people.repair_worker),
+    "Inspector": animated(people.inspector),
     "BrickPallet": props.bricks_on_pallet,
     "SandPile": lambda: props.pile("SandPile", "sand", 5),
     "GravelPile": lambda: props.pile("GravelPile", "gravel", 6, stones="rock"),
@@ -50,6 +47,8 @@ MODELS = {
     "SiteCabin": props.site_cabin,
     "PortableToilet": props.portable_toilet,
     "FloodLight": props.lamp,
+    "TowerCrane": props.tower_crane,
+    "BuildingFrame": props.building_frame,
     "SiteSign": props.sign,
     "Tree": props.tree,
     "PineTree": props.pine,

@@ -49,6 +49,7 @@ PALETTE = {
     "rock": (0.48, 0.46, 0.43),
     "sign_blue": (0.10, 0.30, 0.62),
     "black": (0.05, 0.05, 0.05),
+    "rust": (0.45, 0.22, 0.10),
 }
 
 # How each surface reflects: (roughness, metallic, alpha, emission).

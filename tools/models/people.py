@@ -80,5 +80,10 @@ def worker():
     return person("Worker")
 
 
+def repair_worker():
+    return person("RepairWorker", hat="machine_yellow", vest="safety_orange", trousers="container_blue",
+                  sleeves="container_blue")
+
+
 def inspector():
     return person("Inspector", hat="white", vest="safety_orange", trousers="dark_steel", sleeves="white")

@@ -222,3 +222,87 @@ def grass_tuft(seed=4):
                    mat="leaf" if k % 2 else "leaf_dark", bevel=0.0, pitch=rnd.uniform(-25, 25), yaw=a,
                    taper=(0.2, 1.0))
     return m
+
+
+def lattice(part, bottom, top, width, bays, mat="machine_yellow", bar=0.08):
+    """A square lattice mast from `bottom` to `top` (y), `width` across, in `bays` bays."""
+    h = (top - bottom) / bays
+    diagonal = math.degrees(math.atan2(width, h))
+    for x in (-width / 2, width / 2):
+        for z in (-width / 2, width / 2):
+            part.box((bar, top - bottom, bar), at=(x, (top + bottom) / 2, z), mat=mat, bevel=0.0)
+    for k in range(bays):
+        y = bottom + (k + 0.5) * h
+        length = math.hypot(width, h)
+        for z in (-width / 2, width / 2):  # a diagonal on each face, alternating
+            part.box((bar * 0.6, length, bar * 0.6), at=(0, y, z), mat=mat, bevel=0.0, roll=diagonal * (1 if k % 2 else -1))
+        for x in (-width / 2, width / 2):
+            part.box((bar * 0.6, length, bar * 0.6), at=(x, y, 0), mat=mat, bevel=0.0, pitch=diagonal * (1 if k % 2 else -1))
+        part.box((width, bar * 0.6, bar * 0.6), at=(0, bottom + k * h, -width / 2), mat=mat, bevel=0.0)
+        part.box((width, bar * 0.6, bar * 0.6), at=(0, bottom + k * h, width / 2), mat=mat, bevel=0.0)
+
+
+def tower_crane():
+    """A 30 m tower crane: ballast base, lattice mast, a slewing top with cab, jib and
+    counter-jib, and a trolley with its hook (the top turns on the node Slewing)."""
+    m = Model("TowerCrane")
+    m.root.box((5.0, 1.0, 5.0), at=(0, 0.5, 0), mat="concrete", bevel=0.05)
+    lattice(m.root, 1.0, 30.0, 1.8, 12)
+    top = m.part("Slewing", at=(0, 30.0, 0))
+    top.box((2.2, 0.6, 2.2), at=(0, 0.3, 0), mat="machine_yellow", bevel=0.05)
+    top.box((1.4, 1.6, 1.6), at=(1.6, -0.4, 1.0), mat="machine_yellow", bevel=0.06)  # cab
+    top.box((0.04, 0.9, 1.3), at=(2.31, -0.2, 1.0), mat="glass", bevel=0.0)
+    top.box((1.3, 0.9, 0.04), at=(1.6, -0.2, 1.81), mat="glass", bevel=0.0)
+    for x in (-0.5, 0.5):  # jib chords, 40 m forward, and the counter-jib, 12 m back
+        top.box((0.1, 0.1, 40.0), at=(x, 0.7, 21.0), mat="machine_yellow", bevel=0.0)
+        top.box((0.1, 0.1, 12.0), at=(x, 0.7, -6.5), mat="machine_yellow", bevel=0.0)
+    top.box((0.1, 0.1, 40.0), at=(0, 1.7, 21.0), mat="machine_yellow", bevel=0.0)
+    for k in range(20):
+        z = 1.0 + k * 2.0
+        top.box((1.0, 0.06, 0.06), at=(0, 0.7, z), mat="machine_yellow", bevel=0.0)
+        for x in (-0.25, 0.25):
+            top.box((0.05, 1.1, 0.05), at=(x, 1.2, z + 1.0), mat="machine_yellow", bevel=0.0,
+                    pitch=40 if k % 2 else -40)
+    top.box((2.0, 1.6, 2.5), at=(0, 0.0, -11.0), mat="concrete", bevel=0.05)  # counterweights
+    lattice(top, 0.6, 6.0, 1.0, 2)  # the tower head
+    for z in (20.0, -6.0):  # pendant ties from the head
+        length = math.hypot(5.0, abs(z))
+        top.box((0.04, 0.04, length), at=(0, 3.6, z / 2), mat="steel", bevel=0.0,
+                pitch=math.degrees(math.atan2(5.0, abs(z))) * (1 if z > 0 else -1))
+    trolley = m.part("Trolley", top, at=(0, 0.6, 24.0))
+    trolley.box((1.2, 0.3, 1.0), mat="dark_steel", bevel=0.03)
+    trolley.cylinder(0.02, 12.0, at=(0, -6.0, 0), mat="steel", segments=4)
+    hook = m.part("Hook", trolley, at=(0, -12.0, 0))
+    hook.box((0.5, 0.5, 0.3), at=(0, 0, 0), mat="safety_orange", bevel=0.05)
+    hook.cylinder(0.12, 0.3, at=(0, -0.4, 0), axis="x", mat="dark_steel", segments=10)
+    return m
+
+
+def building_frame():
+    """A building going up: three concrete floors on columns, brick walls half laid on the
+    ground floor, scaffold along the front, 12 by 8 m."""
+    m = Model("BuildingFrame")
+    W, D, H = 12.0, 8.0, 3.2
+    for level in range(4):
+        m.root.box((W, 0.25, D), at=(0, level * H + 0.125, 0), mat="concrete", bevel=0.03)
+    for level in range(3):
+        for x in (-W / 2 + 0.3, -W / 6, W / 6, W / 2 - 0.3):
+            for z in (-D / 2 + 0.3, 0, D / 2 - 0.3):
+                m.root.box((0.35, H - 0.25, 0.35), at=(x, level * H + 0.25 + (H - 0.25) / 2, z), mat="concrete",
+                           bevel=0.02)
+    for k in range(10):  # a wall, brick courses going up towards one end
+        height = 0.3 + 2.6 * (1 - k / 10)
+        m.root.box((W / 10 - 0.02, height, 0.22), at=(-W / 2 + (k + 0.5) * W / 10, 0.25 + height / 2, -D / 2 + 0.15),
+                   mat="brick", bevel=0.0)
+    for x in (-W / 2, -W / 4, 0, W / 4, W / 2):  # scaffold standards and ledgers
+        for z in (D / 2 + 0.4, D / 2 + 1.4):
+            m.root.cylinder(0.03, 3 * H, at=(x, 1.5 * H, z), mat="steel", segments=6)
+    for y in range(1, 10):
+        for z in (D / 2 + 0.4, D / 2 + 1.4):
+            m.root.cylinder(0.025, W, at=(0, y * H / 3, z), axis="x", mat="steel", segments=6)
+    for level in range(1, 3):
+        m.root.box((W, 0.05, 1.0), at=(0, level * H, D / 2 + 0.9), mat="wood", bevel=0.0)  # boards
+    for x in (-W / 2 + 0.3, W / 2 - 0.3):  # starter bars sticking out of the top floor
+        for z in (-D / 2 + 0.3, D / 2 - 0.3):
+            m.root.cylinder(0.015, 1.0, at=(x, 3 * H + 0.75, z), mat="rust", segments=4)
+    return m
