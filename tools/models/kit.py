@@ -8,49 +8,16 @@ forward, so the model's right is glTF -X). A node's turn about the game's x axis
 "rotation": [a, 0, 0] in a scene) is the same angle about Blender's and glTF's x.
 """
 import math
+import os
+import sys
 
 import bmesh
 import bpy
 from mathutils import Matrix, Vector
 
-# One palette for the whole site (sRGB 0..1); the texture generator shares these names.
-PALETTE = {
-    "machine_yellow": (0.93, 0.68, 0.10),
-    "truck_orange": (0.93, 0.47, 0.10),
-    "steel": (0.38, 0.39, 0.40),
-    "dark_steel": (0.16, 0.16, 0.17),
-    "chrome": (0.75, 0.76, 0.78),
-    "rubber": (0.06, 0.06, 0.065),
-    "glass": (0.35, 0.55, 0.65),
-    "headlight": (1.0, 0.97, 0.85),
-    "taillight": (0.85, 0.06, 0.04),
-    "amber": (1.0, 0.55, 0.05),
-    "white": (0.92, 0.92, 0.90),
-    "safety_orange": (1.0, 0.36, 0.05),
-    "hivis_yellow": (0.85, 0.95, 0.10),
-    "reflective": (0.85, 0.86, 0.88),
-    "denim": (0.16, 0.22, 0.36),
-    "skin": (0.80, 0.60, 0.46),
-    "boot": (0.22, 0.15, 0.09),
-    "concrete": (0.66, 0.65, 0.62),
-    "brick": (0.62, 0.27, 0.18),
-    "wood": (0.62, 0.45, 0.27),
-    "sand": (0.82, 0.70, 0.47),
-    "gravel": (0.55, 0.53, 0.50),
-    "soil": (0.40, 0.28, 0.17),
-    "container_blue": (0.13, 0.33, 0.55),
-    "container_red": (0.60, 0.14, 0.10),
-    "cabin_white": (0.85, 0.86, 0.84),
-    "pipe_grey": (0.50, 0.52, 0.53),
-    "pipe_orange": (0.85, 0.42, 0.12),
-    "leaf": (0.24, 0.42, 0.16),
-    "leaf_dark": (0.16, 0.32, 0.12),
-    "bark": (0.33, 0.23, 0.15),
-    "rock": (0.48, 0.46, 0.43),
-    "sign_blue": (0.10, 0.30, 0.62),
-    "black": (0.05, 0.05, 0.05),
-    "rust": (0.45, 0.22, 0.10),
-}
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from palette import PALETTE  # noqa: E402  (tools/palette.py, shared with the textures)
+
 
 # How each surface reflects: (roughness, metallic, alpha, emission).
 FINISH = {

@@ -16,23 +16,8 @@ import zlib
 
 import numpy as np
 
-# The site's palette (linear-ish sRGB 0..1), shared with the model scripts.
-PALETTE = {
-    "dirt": (0.42, 0.32, 0.22),
-    "dirt_dark": (0.28, 0.21, 0.15),
-    "gravel": (0.55, 0.53, 0.50),
-    "asphalt": (0.16, 0.16, 0.17),
-    "concrete": (0.66, 0.65, 0.62),
-    "grass": (0.30, 0.45, 0.18),
-    "grass_dry": (0.52, 0.52, 0.26),
-    "machine_yellow": (0.93, 0.68, 0.10),
-    "steel": (0.38, 0.39, 0.40),
-    "rust": (0.45, 0.22, 0.10),
-    "rubber": (0.07, 0.07, 0.075),
-    "hazard_black": (0.06, 0.06, 0.06),
-    "water": (0.13, 0.33, 0.42),
-    "wood": (0.62, 0.45, 0.27),
-}
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from palette import PALETTE  # noqa: E402  (tools/palette.py, shared with the models)
 
 
 def rng(seed):
