@@ -1,6 +1,6 @@
 """The people of the site: the worker in hard hat and hi-vis vest, with Idle and Walk
-clips (rigid limbs turning at the hips and shoulders, no skinning), and the inspector in
-a white hat and a shirt. Origin at the feet, facing forward (+z), 1.8 m tall."""
+clips (rigid limbs turning at the hips and shoulders, no skinning), the repair worker in
+blue overalls, and the inspector in a white hat and a shirt. Origin at the feet, facing forward (+z), 1.8 m tall."""
 import math
 
 from kit import Model, clip
