@@ -1,9 +1,16 @@
+#include <utility>
+
 #include "platform/render/RenderBackend.h"
 
 namespace gw {
 
 void RecordingBackend::Render(const RenderFrame& frame) {
     last_ = frame;
+    ++frames_;
+}
+
+void RecordingBackend::Keep(RenderFrame& frame) {
+    std::swap(last_, frame);
     ++frames_;
 }
 

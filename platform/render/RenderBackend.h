@@ -18,6 +18,8 @@ public:
 class RecordingBackend : public RenderBackend {
 public:
     void Render(const RenderFrame& frame) override;
+    /// Keeps `frame` without copying it; `frame` is left holding the one kept before.
+    void Keep(RenderFrame& frame);
     const RenderFrame& lastFrame() const { return last_; }
     int64_t framesRendered() const { return frames_; }
 
