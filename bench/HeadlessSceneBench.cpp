@@ -138,6 +138,7 @@ void BM_HeadlessPeakMemory(benchmark::State& state) {
         posix_spawn_file_actions_t quiet;  // the game's own output is not the benchmark's
         posix_spawn_file_actions_init(&quiet);
         posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
         const int started = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&quiet);
         if (started != 0) return state.SkipWithError("cannot start the game");
@@ -157,17 +158,17 @@ BENCHMARK(BM_HeadlessPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 GW_BENCH_GOAL(headlessStaticMeshes, {
     .what = "headless level 2 with 4,000 extra static meshes",
     .figureRun = "BM_HeadlessLevelStaticMeshes/4000/min_time:2.000", .figureCounter = "x realtime",
-    .referenceValue = 200, .referenceName = "200x real time", .unit = "x real time", .goal = ">= 200x",
+    .referenceValue = 200, .referenceName = "the goal", .unit = "x real time", .goal = ">= 200x",
     .met = [](double f, double r) { return f >= r; } });
 
 GW_BENCH_GOAL(headlessRestingBodies, {
     .what = "headless level 2 with 250 extra resting dynamic bodies",
     .figureRun = "BM_HeadlessLevelRestingBodies/250/min_time:2.000", .figureCounter = "x realtime",
-    .referenceValue = 200, .referenceName = "200x real time", .unit = "x real time", .goal = ">= 200x",
+    .referenceValue = 200, .referenceName = "the goal", .unit = "x real time", .goal = ">= 200x",
     .met = [](double f, double r) { return f >= r; } });
 
 GW_BENCH_GOAL(headlessPeakMemory, {
     .what = "peak memory, headless gameplay for 60 s",
     .figureRun = "BM_HeadlessPeakMemory/iterations:1", .figureCounter = "peak MB",
-    .referenceValue = 64, .referenceName = "64 MB", .unit = "MB", .goal = "<= 64 MB",
+    .referenceValue = 64, .referenceName = "the goal", .unit = "MB", .goal = "<= 64 MB",
     .met = [](double f, double r) { return f <= r; } });
