@@ -113,7 +113,7 @@ TEST_F(RenderTest, DrawsFollowSceneOrderWhateverOrderRenderersComeOnIn) {
     auto drawn = [&] {
         Frames(1);
         std::vector<std::string> names;
-        for (const MeshDraw& d : recorder().lastFrame().meshes) names.push_back(d.object->name);
+        for (const MeshDraw& d : recorder().lastFrame().meshes) names.push_back(d.object ? d.object->name : "gone");
         return names;
     };
     using Names = std::vector<std::string>;
@@ -127,7 +127,7 @@ TEST_F(RenderTest, DrawsFollowSceneOrderWhateverOrderRenderersComeOnIn) {
     firstOfTwo.SetEnabled(false);
     EXPECT_EQ(drawn(), (Names{"A", "B", "C"})) << "the object's first renderer is the one that draws";
     Destroy(c.gameObject());
-    EXPECT_EQ(drawn(), (Names{"A", "B", "C"})) << "it goes at the end of the frame";
+    EXPECT_EQ(drawn(), (Names{"A", "B", "gone"})) << "drawn that frame, then gone at its end";
     EXPECT_EQ(drawn(), (Names{"A", "B"}));
     GameObject& late = world.CreateObject("Late");
     late.AddComponent<MeshRenderer>();

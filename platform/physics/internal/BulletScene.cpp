@@ -190,8 +190,10 @@ void BulletScene::SetGravity(const Vec3& g) {
     dynamics_->setGravity(ToBt(g));
     for (auto& c : colliders_)
         if (c->character) c->character->setGravity(ToBt(g));
+    // Bullet hands the new gravity to awake bodies only: give it to the sleepers too, and
+    // wake them, since they may now fall.
     for (auto& b : bodies_) {
-        ApplyGravity(*b);  // bodies keep the gravity they were given; hand them the new one
+        ApplyGravity(*b);
         b->body->activate(true);
     }
 }
