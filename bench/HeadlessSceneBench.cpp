@@ -7,7 +7,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Render.h"
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 
@@ -27,26 +27,20 @@ namespace {
 constexpr int kLevel = 2;
 constexpr double kSettleSeconds = 4;  // loose boxes land and come to rest before timing
 
-// A data folder of its own for each run, so that saved data never leaks between runs.
-std::string ScratchFolder(const char* name) {
-    const auto dir = std::filesystem::temp_directory_path() / ("gw-bench-" + std::string(name));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
+// A level on a data folder of its own, so that saved data never leaks between runs.
 struct HeadlessLevel {
+    test::TempDir data;
     GameHost host;
     bool ok = false;
 
-    explicit HeadlessLevel(const char* name) {
+    HeadlessLevel() {
         ResetProcessState();
         Log::SetEcho(false);
         groundworks::LevelSelection::LevelNO = kLevel;
         Options options;
         options.headless = true;
         options.scene = "GamePlay";
-        options.dataDir = ScratchFolder(name);
+        options.dataDir = data.path;
         options.assets = GW_SOURCE_DIR;
         std::string error;
         ok = host.Start(options, HostPaths{GW_SOURCE_DIR, ""}, error) == 0;
@@ -85,7 +79,7 @@ void Report(benchmark::State& state) {
 // Static props in rows along the site's far edge, a few under each parent (as a
 // model's pieces are), each with a mesh and a solid collider.
 void BM_HeadlessLevelStaticMeshes(benchmark::State& state) {
-    HeadlessLevel level("static");
+    HeadlessLevel level;
     if (!level.ok) return state.SkipWithError("the gameplay level did not load");
     const int count = static_cast<int>(state.range(0));
     Transform* group = nullptr;
@@ -101,7 +95,7 @@ BENCHMARK(BM_HeadlessLevelStaticMeshes)->Arg(4000)->Unit(benchmark::kMicrosecond
 
 // Loose boxes on the ground in a grid, each its own dynamic body, settled before timing.
 void BM_HeadlessLevelRestingBodies(benchmark::State& state) {
-    HeadlessLevel level("resting");
+    HeadlessLevel level;
     if (!level.ok) return state.SkipWithError("the gameplay level did not load");
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i)
@@ -116,7 +110,7 @@ BENCHMARK(BM_HeadlessLevelRestingBodies)->Arg(250)->Unit(benchmark::kMicrosecond
 
 // The level as it is, for comparison.
 void BM_HeadlessLevel(benchmark::State& state) {
-    HeadlessLevel level("plain");
+    HeadlessLevel level;
     if (!level.ok) return state.SkipWithError("the gameplay level did not load");
     level.Run(1);
     level.Time(state);
@@ -126,9 +120,9 @@ BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMicrosecond)->MinTime(2);
 
 // Peak resident memory of `groundworks --headless --scene GamePlay --seconds 60`.
 void BM_HeadlessPeakMemory(benchmark::State& state) {
-    const std::string data = ScratchFolder("memory");
+    const test::TempDir data;
     std::vector<std::string> args = {GW_GAME_EXE, "--headless", "--scene", "GamePlay", "--seconds", "60",
-                                     "--data-dir", data};
+                                     "--data-dir", data.path};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -63,7 +63,9 @@ TEST_F(SleepingTest, ARestingBodySleepsStillAndEverythingThatMovesItWakesIt) {
         c.wake(box);
         Frames(2);
         EXPECT_FALSE(Asleep(box));
-        if (c.moves) EXPECT_NE(box.transform().position(), rest);
+        if (c.moves) {
+            EXPECT_NE(box.transform().position(), rest);
+        }
         box.SetActive(false);  // out of the next case's way
         physics().SetGravity({0, PhysicsWorld::kDefaultGravity, 0});
     }
