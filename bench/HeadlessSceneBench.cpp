@@ -71,6 +71,7 @@ struct HeadlessLevel {
     static constexpr int kFramesPerBatch = 60;
 };
 
+// Simulated seconds per wall second (the runs use real time).
 void Report(benchmark::State& state) {
     state.counters["x realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * GameHost::kStep,
                                                       benchmark::Counter::kIsRate);
@@ -91,7 +92,7 @@ void BM_HeadlessLevelStaticMeshes(benchmark::State& state) {
     level.Time(state);
     Report(state);
 }
-BENCHMARK(BM_HeadlessLevelStaticMeshes)->Arg(4000)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(BM_HeadlessLevelStaticMeshes)->Arg(4000)->Unit(benchmark::kMicrosecond)->MinTime(2)->UseRealTime();
 
 // Loose boxes on the ground in a grid, each its own dynamic body, settled before timing.
 void BM_HeadlessLevelRestingBodies(benchmark::State& state) {
@@ -106,7 +107,7 @@ void BM_HeadlessLevelRestingBodies(benchmark::State& state) {
     level.Time(state);
     Report(state);
 }
-BENCHMARK(BM_HeadlessLevelRestingBodies)->Arg(250)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(BM_HeadlessLevelRestingBodies)->Arg(250)->Unit(benchmark::kMicrosecond)->MinTime(2)->UseRealTime();
 
 // The level as it is, for comparison.
 void BM_HeadlessLevel(benchmark::State& state) {
@@ -116,7 +117,7 @@ void BM_HeadlessLevel(benchmark::State& state) {
     level.Time(state);
     Report(state);
 }
-BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMicrosecond)->MinTime(2)->UseRealTime();
 
 // Peak resident memory of `groundworks --headless --scene GamePlay --seconds 60`.
 void BM_HeadlessPeakMemory(benchmark::State& state) {
@@ -151,13 +152,13 @@ BENCHMARK(BM_HeadlessPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 GW_BENCH_GOAL(headlessStaticMeshes, {
     .what = "headless level 2 with 4,000 extra static meshes",
-    .figureRun = "BM_HeadlessLevelStaticMeshes/4000/min_time:2.000", .figureCounter = "x realtime",
+    .figureRun = "BM_HeadlessLevelStaticMeshes/4000/min_time:2.000/real_time", .figureCounter = "x realtime",
     .referenceValue = 200, .referenceName = "the goal", .unit = "x real time", .goal = ">= 200x",
     .met = [](double f, double r) { return f >= r; } });
 
 GW_BENCH_GOAL(headlessRestingBodies, {
     .what = "headless level 2 with 250 extra resting dynamic bodies",
-    .figureRun = "BM_HeadlessLevelRestingBodies/250/min_time:2.000", .figureCounter = "x realtime",
+    .figureRun = "BM_HeadlessLevelRestingBodies/250/min_time:2.000/real_time", .figureCounter = "x realtime",
     .referenceValue = 200, .referenceName = "the goal", .unit = "x real time", .goal = ">= 200x",
     .met = [](double f, double r) { return f >= r; } });
 
