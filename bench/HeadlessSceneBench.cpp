@@ -1,14 +1,9 @@
 // Headless play of a real gameplay level as the headless host runs it, with the content
 // the coming levels bring: thousands of static props, hundreds of loose boxes at rest.
-// Also the peak memory of the whole executable playing headless for a minute.
+// (The peak memory of the whole executable is bench/headless_memory.sh.)
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <string>
-#include <vector>
 
 #include "Goals.h"
 #include "Scenes/scripts/LevelSelection.h"
@@ -18,8 +13,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Render.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace gw {
 namespace {
@@ -119,33 +112,6 @@ void BM_HeadlessLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMicrosecond)->MinTime(2)->UseRealTime();
 
-// Peak resident memory of `groundworks --headless --scene GamePlay --seconds 60`.
-void BM_HeadlessPeakMemory(benchmark::State& state) {
-    const test::TempDir data;
-    std::vector<std::string> args = {GW_GAME_EXE, "--headless", "--scene", "GamePlay", "--seconds", "60",
-                                     "--data-dir", data.path};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    double peakMb = 0;
-    for (auto _ : state) {
-        pid_t pid = 0;
-        posix_spawn_file_actions_t quiet;  // the game's own output is not the benchmark's
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        const int started = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&quiet);
-        if (started != 0) return state.SkipWithError("cannot start the game");
-        int status = 0;
-        rusage usage{};
-        if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            return state.SkipWithError("the game did not end well");
-        peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    }
-    state.counters["peak MB"] = peakMb;
-}
-BENCHMARK(BM_HeadlessPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gw
@@ -161,9 +127,3 @@ GW_BENCH_GOAL(headlessRestingBodies, {
     .figureRun = "BM_HeadlessLevelRestingBodies/250/min_time:2.000/real_time", .figureCounter = "x realtime",
     .referenceValue = 200, .referenceName = "the goal", .unit = "x real time", .goal = ">= 200x",
     .met = [](double f, double r) { return f >= r; } });
-
-GW_BENCH_GOAL(headlessPeakMemory, {
-    .what = "peak memory, headless gameplay for 60 s",
-    .figureRun = "BM_HeadlessPeakMemory/iterations:1", .figureCounter = "peak MB",
-    .referenceValue = 64, .referenceName = "the goal", .unit = "MB", .goal = "<= 64 MB",
-    .met = [](double f, double r) { return f <= r; } });
