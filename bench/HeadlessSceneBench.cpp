@@ -19,6 +19,9 @@ namespace {
 
 constexpr int kLevel = 2;
 constexpr double kSettleSeconds = 4;  // loose boxes land and come to rest before timing
+// Five minutes of play: well inside the level's 15-minute countdown, which would end the
+// level (and stop its clock) if a run went on past it.
+constexpr int kTimedFrames = 5 * 60 * 60;
 
 // A level on a data folder of its own, so that saved data never leaks between runs.
 struct HeadlessLevel {
@@ -65,7 +68,8 @@ struct HeadlessLevel {
 };
 
 // Simulated seconds per wall second (the runs use real time).
-void Report(benchmark::State& state) {
+void Report(benchmark::State& state, World& world) {
+    if (world.timeScale() != 1) return state.SkipWithError("the level stopped during the run");
     state.counters["x realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * GameHost::kStep,
                                                       benchmark::Counter::kIsRate);
 }
@@ -83,9 +87,9 @@ void BM_HeadlessLevelStaticMeshes(benchmark::State& state) {
     }
     level.Run(1);
     level.Time(state);
-    Report(state);
+    Report(state, level.world());
 }
-BENCHMARK(BM_HeadlessLevelStaticMeshes)->Arg(4000)->Unit(benchmark::kMicrosecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_HeadlessLevelStaticMeshes)->Arg(4000)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames)->UseRealTime();
 
 // Loose boxes on the ground in a grid, each its own dynamic body, settled before timing.
 void BM_HeadlessLevelRestingBodies(benchmark::State& state) {
@@ -98,9 +102,9 @@ void BM_HeadlessLevelRestingBodies(benchmark::State& state) {
             .mass = 20;
     level.Run(kSettleSeconds);
     level.Time(state);
-    Report(state);
+    Report(state, level.world());
 }
-BENCHMARK(BM_HeadlessLevelRestingBodies)->Arg(250)->Unit(benchmark::kMicrosecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_HeadlessLevelRestingBodies)->Arg(250)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames)->UseRealTime();
 
 // The level as it is, for comparison.
 void BM_HeadlessLevel(benchmark::State& state) {
@@ -108,9 +112,9 @@ void BM_HeadlessLevel(benchmark::State& state) {
     if (!level.ok) return state.SkipWithError("the gameplay level did not load");
     level.Run(1);
     level.Time(state);
-    Report(state);
+    Report(state, level.world());
 }
-BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMicrosecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames)->UseRealTime();
 
 
 }  // namespace
@@ -118,12 +122,12 @@ BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMicrosecond)->MinTime(2)->UseRealT
 
 GW_BENCH_GOAL(headlessStaticMeshes, {
     .what = "headless level 2 with 4,000 extra static meshes",
-    .figureRun = "BM_HeadlessLevelStaticMeshes/4000/min_time:2.000/real_time", .figureCounter = "x realtime",
+    .figureRun = "BM_HeadlessLevelStaticMeshes/4000/iterations:18000/real_time", .figureCounter = "x realtime",
     .referenceValue = 200, .referenceName = "the goal", .unit = "x real time", .goal = ">= 200x",
     .met = [](double f, double r) { return f >= r; } });
 
 GW_BENCH_GOAL(headlessRestingBodies, {
     .what = "headless level 2 with 250 extra resting dynamic bodies",
-    .figureRun = "BM_HeadlessLevelRestingBodies/250/min_time:2.000/real_time", .figureCounter = "x realtime",
+    .figureRun = "BM_HeadlessLevelRestingBodies/250/iterations:18000/real_time", .figureCounter = "x realtime",
     .referenceValue = 200, .referenceName = "the goal", .unit = "x real time", .goal = ">= 200x",
     .met = [](double f, double r) { return f >= r; } });
