@@ -116,11 +116,11 @@ void World::Tick(double realSeconds) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PumpEvents(realtime());
 
     RunStarts();
-    RunUpdates(&Component::Update, "Update");
+    RunUpdates(updates_, &Component::Update, "Update");
     RunSequences();
     RunDelayedCalls();
-    RunUpdates(&Component::LateUpdate, "LateUpdate");
-    if (guiEnabled_) RunUpdates(&Component::OnGUI, "OnGUI");
+    RunUpdates(lateUpdates_, &Component::LateUpdate, "LateUpdate");
+    if (guiEnabled_) RunUpdates(guis_, &Component::OnGUI, "OnGUI");
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Present();
     EndFrame();
 }
@@ -129,7 +129,7 @@ void World::RunFixedSteps() {
     while (accumulatorNs_ >= kFixedNs) {
         accumulatorNs_ -= kFixedNs;
         inFixed_ = true;
-        RunUpdates(&Component::FixedUpdate, "FixedUpdate");
+        RunUpdates(fixedUpdates_, &Component::FixedUpdate, "FixedUpdate");
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(kFixedDelta);
         inFixed_ = false;
     }
@@ -142,21 +142,39 @@ void World::RunStarts() {
         c->startQueued_ = false;
         if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        Relist(*c);
         SafeCall(c->owner_, c->TypeName(), "Start", [c] { c->Start(); });
     }
 }
 
-void World::RunUpdates(void (Component::*fn)(), const char* what) {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+void World::RunUpdates(CallbackList& list, void (Component::*fn)(), const char* what) {
+    list.Pass([&](Component* c) {
         try {
             (c->*fn)();
         } catch (const std::exception& e) {
             LogFault(c->owner_, c->TypeName(), what, e);
         }
+    });
+}
+
+void World::Relist(Component& c) {
+    const bool runs = c.started_ && c.enabled_ && !c.destroyed_ && c.owner_->activeInHierarchy_;
+    const uint8_t want = runs ? c.callbacks_ : 0;
+    const uint8_t changed = want ^ c.listed_;
+    if (!changed) return;
+    c.listed_ = want;
+    const std::pair<uint8_t, CallbackList*> lists[] = {
+        {kFixedUpdateCallback, &fixedUpdates_}, {kUpdateCallback, &updates_},
+        {kLateUpdateCallback, &lateUpdates_}, {kOnGUICallback, &guis_}};
+    for (auto [bit, list] : lists) {
+        if (!(changed & bit)) continue;
+        if (want & bit) list->Add(&c, c.order_);
+        else list->Remove(c.order_);
     }
+}
+
+void World::RelistObject(GameObject& o) {
+    for (auto& c : o.components_) Relist(*c);
 }
 
 bool World::SafeCall(const GameObject* object, const char* script, const char* what,
@@ -216,6 +234,7 @@ GameObject* World::Find(std::string_view path) const {
 }
 
 void World::OnComponentAdded(GameObject& object, Component& c) {
+    c.order_ = nextComponentOrder_++;
     components_.push_back(&c);
     if (object.pendingWake_ || !object.activeInHierarchy_) return;
     c.awoken_ = true;
@@ -225,6 +244,7 @@ void World::OnComponentAdded(GameObject& object, Component& c) {
 }
 
 void World::OnComponentEnabledChanged(Component& c) {
+    Relist(c);
     if (!c.awoken_ || c.destroyed_ || !c.owner_->activeInHierarchy_) return;
     if (c.enabled_) EnableComponent(c);
     else DisableComponent(c);
@@ -291,6 +311,7 @@ void World::ActivateTree(GameObject& root) {
         stack.pop_back();
         if (!o->activeSelf_ || o->activeInHierarchy_) continue;
         o->activeInHierarchy_ = true;
+        RelistObject(*o);
         woken.push_back(o);
         auto& kids = o->transform_.children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
@@ -306,6 +327,7 @@ void World::DeactivateTree(GameObject& root) {
     for (GameObject* o : nodes) {
         if (!o->activeInHierarchy_) continue;
         o->activeInHierarchy_ = false;
+        RelistObject(*o);
         ++o->activation_;
         left.push_back(o);
     }
@@ -366,6 +388,7 @@ void World::Remove(GameObject& root) {
         for (auto& c : o->components_) {
             if (c->awoken_) SafeCall(o, c->TypeName(), "OnDestroy", [&c] { c->OnDestroy(); });
             c->destroyed_ = true;
+            Relist(*c);
         }
         for (auto& s : systems_) s->OnObjectRemoved(*o);
     }

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/CallbackList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Sequence.h"
 
@@ -179,7 +180,11 @@ private:
 
     void RunFixedSteps();
     void RunStarts();
-    void RunUpdates(void (Component::*fn)(), const char* what);
+    void RunUpdates(CallbackList& list, void (Component::*fn)(), const char* what);
+    /// Lists or unlists `c` for each frame callback it overrides: it takes part while it
+    /// has started, is enabled, is on an object active in the hierarchy and not destroyed.
+    void Relist(Component& c);
+    void RelistObject(GameObject& o);
     void RunSequences();
     void RunDelayedCalls();
     void EndFrame();
@@ -209,6 +214,8 @@ private:
 
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // every live component, in creation order
+    uint64_t nextComponentOrder_ = 0;
+    CallbackList fixedUpdates_, updates_, lateUpdates_, guis_;
     std::vector<Component*> pendingStart_;
     std::vector<std::weak_ptr<GameObject>> batched_;
     bool sweepSequences_ = false;
