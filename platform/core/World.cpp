@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -13,6 +14,11 @@ namespace gw {
 namespace {
 
 World* current = nullptr;
+
+int64_t SteadyNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 int64_t ToNanos(double seconds) { return std::llround(seconds * 1e9); }
 
@@ -99,7 +105,16 @@ void World::SetTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
 
 // ---- The frame ---------------------------------------------------------------------
 
+void World::Mark(FrameStep step) {
+    const int64_t now = SteadyNanos();
+    profile_.ns[static_cast<size_t>(step)] += now - markNs_;
+    markNs_ = now;
+}
+
 void World::Tick(double realSeconds) {
+    using S = FrameStep;
+    profile_ = {};
+    markNs_ = SteadyNanos();
     MakeCurrent();
     ticking_ = true;
     ++frame_;
@@ -108,6 +123,7 @@ void World::Tick(double realSeconds) {
     gameDeltaNs_ = std::llround(static_cast<double>(std::min(realDeltaNs_, kMaxDeltaNs)) * timeScale_);
     gameNs_ += gameDeltaNs_;
     accumulatorNs_ += gameDeltaNs_;
+    Mark(S::Clocks);
 
     RunFixedSteps();
 
@@ -115,23 +131,36 @@ void World::Tick(double realSeconds) {
     events.swap(posted_);
     for (auto& e : events) SafeCall(nullptr, "event", "deliver", e);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PumpEvents(realtime());
+    Mark(S::Events);
 
     RunStarts();
+    Mark(S::Start);
     RunUpdates(updates_, &Component::Update, "Update");
+    Mark(S::Update);
     RunSequences();
+    Mark(S::Sequences);
     RunDelayedCalls();
+    Mark(S::DelayedCalls);
     RunUpdates(lateUpdates_, &Component::LateUpdate, "LateUpdate");
+    Mark(S::LateUpdate);
     if (guiEnabled_) RunUpdates(guis_, &Component::OnGUI, "OnGUI");
+    Mark(S::OnGUI);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Present();
+    Mark(S::Present);
     EndFrame();
+    Mark(S::EndOfFrame);
+    if (profileLog_) profileLog_->Add(profile_);
 }
 
 void World::RunFixedSteps() {
     while (accumulatorNs_ >= kFixedNs) {
         accumulatorNs_ -= kFixedNs;
+        ++profile_.fixedSteps;
         inFixed_ = true;
         RunUpdates(fixedUpdates_, &Component::FixedUpdate, "FixedUpdate");
+        Mark(FrameStep::FixedUpdate);
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(kFixedDelta);
+        Mark(FrameStep::FixedStep);
         inFixed_ = false;
     }
 }

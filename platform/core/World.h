@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/CallbackList.h"
+#include "platform/core/FrameProfile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Sequence.h"
 #include "platform/core/TimingWheel.h"
@@ -67,6 +68,10 @@ public:
     int64_t gameNanos() const { return gameNs_; }
     int64_t realNanos() const { return realNs_; }
     bool InFixedStep() const { return inFixed_; }
+    /// Where the last frame's time went, step by step (always kept: a clock read a step).
+    const FrameProfile& LastFrameProfile() const { return profile_; }
+    /// Every frame's profile is added to `log` from now on (null: none).
+    void SetProfileLog(FrameProfileLog* log) { profileLog_ = log; }
 
     // ---- Objects -----------------------------------------------------------------
     /// Makes an object (active) under `parent`, or a root.
@@ -178,6 +183,8 @@ private:
         uint32_t generation = 1;
     };
 
+    /// Adds the time since the last mark to `step` of this frame's profile.
+    void Mark(FrameStep step);
     void RunFixedSteps();
     void RunStarts();
     void RunUpdates(CallbackList& list, void (Component::*fn)(), const char* what);
@@ -219,6 +226,9 @@ private:
     bool appPaused_ = false;
     bool guiEnabled_ = true;
     int batchDepth_ = 0;
+    FrameProfile profile_;
+    int64_t markNs_ = 0;  // steady clock at the last mark
+    FrameProfileLog* profileLog_ = nullptr;
 
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // every live component, in creation order
