@@ -66,13 +66,14 @@ void BM_AsioSteadyTimers(benchmark::State& state) {
         waiters.back()->Arm();
     }
     const auto frame = std::chrono::nanoseconds(1'000'000'000 / kFramesPerSecond);
+    const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) {
         FrameClock::current += frame;
         io.poll();
     }
+    const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - begin;
     state.counters["resumes/frame"] = benchmark::Counter(static_cast<double>(fired) / state.iterations());
-    state.counters["ns/resume"] =
-        benchmark::Counter(static_cast<double>(fired), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/resume"] = fired ? spent.count() / static_cast<double>(fired) : 0;
     io.stop();
     waiters.clear();
 }
