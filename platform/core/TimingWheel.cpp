@@ -6,9 +6,9 @@
 namespace gw {
 namespace {
 
-bool Before(const TimingWheel::Entry& a, const TimingWheel::Entry& b) {
+constexpr auto Before = [](const TimingWheel::Entry& a, const TimingWheel::Entry& b) {
     return a.at != b.at ? a.at < b.at : a.order < b.order;
-}
+};
 
 }  // namespace
 
@@ -17,19 +17,34 @@ void TimingWheel::Add(const Entry& e) {
     ++size_;
 }
 
+void TimingWheel::Mark(int level, uint64_t slot) {
+    if (level == 0) firstOccupied_[slot >> 6] |= uint64_t{1} << (slot & 63);
+    else occupied_[level] |= uint64_t{1} << slot;
+}
+
+void TimingWheel::Unmark(int level, uint64_t slot) {
+    if (level == 0) firstOccupied_[slot >> 6] &= ~(uint64_t{1} << (slot & 63));
+    else occupied_[level] &= ~(uint64_t{1} << slot);
+}
+
 void TimingWheel::Place(const Entry& e) {
     // Waits that ended already (a negative wait, or one put back) go to the current
     // tick: they are due at the next take, and sort by their own time there.
     const uint64_t tick = e.at < 0 ? tick_ : std::max(static_cast<uint64_t>(e.at) >> kTickShift, tick_);
     const uint64_t differ = tick ^ tick_;
-    const int level = differ == 0 ? 0 : (63 - std::countl_zero(differ)) / kBits;
-    const int slot = static_cast<int>((tick >> (kBits * level)) & kSlotMask);
-    slots_[level][slot].push_back(e);
-    occupied_[level] |= uint64_t{1} << slot;
+    if (differ <= kFirstMask) {
+        first_[tick & kFirstMask].push_back(e);
+        Mark(0, tick & kFirstMask);
+        return;
+    }
+    const int level = 1 + (63 - std::countl_zero(differ) - kFirstBits) / kBits;
+    const uint64_t slot = (tick >> Shift(level)) & kSlotMask;
+    coarse_[level][slot].push_back(e);
+    Mark(level, slot);
 }
 
-void TimingWheel::Take(int level, int slot, std::vector<Entry>& due, const int64_t* now) {
-    std::vector<Entry>& entries = slots_[level][slot];
+void TimingWheel::Take(uint64_t slot, std::vector<Entry>& due, const int64_t* now) {
+    std::vector<Entry>& entries = first_[slot];
     const size_t first = due.size();
     if (!now) {
         due.insert(due.end(), entries.begin(), entries.end());
@@ -42,7 +57,7 @@ void TimingWheel::Take(int level, int slot, std::vector<Entry>& due, const int64
         }
         entries.resize(kept);
     }
-    if (entries.empty()) occupied_[level] &= ~(uint64_t{1} << slot);
+    if (entries.empty()) Unmark(0, slot);
     size_ -= due.size() - first;
     // Entries of one slot come in add order, except those moved down from a coarser level.
     if (!std::is_sorted(due.begin() + static_cast<std::ptrdiff_t>(first), due.end(), Before))
@@ -53,16 +68,20 @@ void TimingWheel::TakeDue(int64_t now, std::vector<Entry>& due) {
     if (now < 0) return;
     const uint64_t target = std::max(static_cast<uint64_t>(now) >> kTickShift, tick_);
     for (;;) {
-        // The first level's slots from the current tick to the end of its block of 64,
-        // or to the target tick, whose slot is due only up to `now`.
-        const bool lastBlock = (tick_ >> kBits) == (target >> kBits);
-        const int from = static_cast<int>(tick_ & kSlotMask);
-        const int to = lastBlock ? static_cast<int>(target & kSlotMask) : 63;
-        uint64_t slots = occupied_[0] & (~uint64_t{0} << from) & (~uint64_t{0} >> (63 - to));
-        while (slots) {
-            const int s = std::countr_zero(slots);
-            slots &= slots - 1;
-            Take(0, s, due, lastBlock && s == to ? &now : nullptr);
+        // The first level's slots from the current tick to the end of its block, or to
+        // the target tick, whose slot is due only up to `now`.
+        const bool lastBlock = (tick_ >> kFirstBits) == (target >> kFirstBits);
+        const uint64_t from = tick_ & kFirstMask;
+        const uint64_t to = lastBlock ? target & kFirstMask : kFirstMask;
+        for (uint64_t word = from >> 6; word <= to >> 6; ++word) {
+            uint64_t slots = firstOccupied_[word];
+            if (word == from >> 6) slots &= ~uint64_t{0} << (from & 63);
+            if (word == to >> 6) slots &= ~uint64_t{0} >> (63 - (to & 63));
+            while (slots) {
+                const uint64_t s = word * 64 + static_cast<uint64_t>(std::countr_zero(slots));
+                slots &= slots - 1;
+                Take(s, due, lastBlock && s == to ? &now : nullptr);
+            }
         }
         if (lastBlock) break;
         // The next entries are in the lowest occupied coarser level, in its first slot:
@@ -70,14 +89,14 @@ void TimingWheel::TakeDue(int64_t now, std::vector<Entry>& due) {
         int level = 1;
         while (level < kLevels && occupied_[level] == 0) ++level;
         if (level == kLevels) break;
-        const int slot = std::countr_zero(occupied_[level]);
-        const int shift = kBits * level;
+        const uint64_t slot = static_cast<uint64_t>(std::countr_zero(occupied_[level]));
+        const int shift = Shift(level);
         const uint64_t above = shift + kBits >= 64 ? 0 : (tick_ >> (shift + kBits)) << (shift + kBits);
-        const uint64_t start = above | (static_cast<uint64_t>(slot) << shift);
+        const uint64_t start = above | (slot << shift);
         if (start > target) break;
         tick_ = start;
-        std::vector<Entry>& entries = slots_[level][slot];
-        occupied_[level] &= ~(uint64_t{1} << slot);
+        std::vector<Entry>& entries = coarse_[level][slot];
+        Unmark(level, slot);
         for (const Entry& e : entries) Place(e);
         entries.clear();
     }

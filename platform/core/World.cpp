@@ -614,7 +614,10 @@ void World::ResumeAll(const std::vector<TimingWheel::Entry>& due) {
         if (i + kFramesAhead < n) {
             const uint32_t ahead = static_cast<uint32_t>(due[i + kFramesAhead].id);
             if (ahead < sequences_.size())
-                if (void* frame = sequences_[ahead].handle.address()) __builtin_prefetch(frame);
+                if (auto* frame = static_cast<char*>(sequences_[ahead].handle.address())) {
+                    __builtin_prefetch(frame);  // the resume point and the promise span two lines
+                    __builtin_prefetch(frame + 64);
+                }
         }
         Resume(due[i].id);
     }
