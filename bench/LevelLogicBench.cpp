@@ -4,6 +4,8 @@
 // start-up resource first, then the scene with LevelSelection.LevelNO chosen.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "Scenes/scripts/LevelSelection.h"
 #include "bench/Goals.h"
 #include "platform/core/Core.h"
@@ -57,19 +59,15 @@ void BM_LevelLogic(benchmark::State& state) {
 // 6,000 frames: 100 s of play, well inside the level's 15-minute countdown.
 BENCHMARK(BM_LevelLogic)->Arg(2)->Arg(9)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
-GW_BENCH_GOAL(levelLogic2, {
-    .what = "the scripts' logic in level 2 vs its physics step (time per frame)",
-    .figureRun = "BM_LevelLogic/2/iterations:6000", .figureCounter = "scripts ns/frame",
-    .referenceRun = "BM_LevelLogic/2/iterations:6000", .referenceCounter = "physics ns/frame",
-    .unit = "ns", .goal = "<= 0.5x the physics step",
-    .met = [](double f, double r) { return r > 0 && f / r <= 0.5; } });
-
-GW_BENCH_GOAL(levelLogic9, {
-    .what = "the scripts' logic in level 9 vs its physics step (time per frame)",
-    .figureRun = "BM_LevelLogic/9/iterations:6000", .figureCounter = "scripts ns/frame",
-    .referenceRun = "BM_LevelLogic/9/iterations:6000", .referenceCounter = "physics ns/frame",
-    .unit = "ns", .goal = "<= 0.5x the physics step",
-    .met = [](double f, double r) { return r > 0 && f / r <= 0.5; } });
+bench::Goal LevelGoal(int level) {
+    const std::string run = "BM_LevelLogic/" + std::to_string(level) + "/iterations:6000";
+    return {.what = "the scripts' logic in level " + std::to_string(level) + " vs its physics step (time per frame)",
+            .figureRun = run, .figureCounter = "scripts ns/frame",
+            .referenceRun = run, .referenceCounter = "physics ns/frame",
+            .unit = "ns", .goal = "<= 0.5x the physics step",
+            .met = [](double f, double r) { return r > 0 && f / r <= 0.5; }};
+}
+[[maybe_unused]] const bool kLevelGoals = bench::AddGoal(LevelGoal(2)) && bench::AddGoal(LevelGoal(9));
 
 }  // namespace
 }  // namespace gw

@@ -9,6 +9,7 @@
 #include <asio/io_context.hpp>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -140,19 +141,16 @@ void BM_LibuvTimers(benchmark::State& state) {
 // 180 timed frames: three seconds of real time.
 BENCHMARK(BM_LibuvTimers)->Arg(100'000)->UseManualTime()->Iterations(180)->Unit(benchmark::kMillisecond);
 
-GW_BENCH_GOAL(sequencesVsAsio, {
-    .what = "resuming a timed sequence, 100,000 staggered waits, vs Asio steady_timer",
-    .figureRun = "BM_StaggeredSequences/100000", .figureCounter = "ns/resume",
-    .referenceRun = "BM_AsioSteadyTimers/100000", .referenceCounter = "ns/resume",
-    .unit = "ns", .goal = "<= 50 ns and >= 5x faster",
-    .met = [](double f, double r) { return f <= 50 && r / f >= 5; } });
-
-GW_BENCH_GOAL(sequencesVsLibuv, {
-    .what = "resuming a timed sequence, 100,000 staggered waits, vs libuv timers",
-    .figureRun = "BM_StaggeredSequences/100000", .figureCounter = "ns/resume",
-    .referenceRun = "BM_LibuvTimers/100000/iterations:180/manual_time", .referenceCounter = "ns/resume",
-    .unit = "ns", .goal = "<= 50 ns and >= 5x faster",
-    .met = [](double f, double r) { return f <= 50 && r / f >= 5; } });
+bench::Goal TimerGoal(const char* library, const char* referenceRun) {
+    return {.what = std::string("resuming a timed sequence, 100,000 staggered waits, vs ") + library,
+            .figureRun = "BM_StaggeredSequences/100000", .figureCounter = "ns/resume",
+            .referenceRun = referenceRun, .referenceCounter = "ns/resume",
+            .unit = "ns", .goal = "<= 50 ns and >= 5x faster",
+            .met = [](double f, double r) { return f <= 50 && r / f >= 5; }};
+}
+[[maybe_unused]] const bool kTimerGoals =
+    bench::AddGoal(TimerGoal("Asio steady_timer", "BM_AsioSteadyTimers/100000")) &&
+    bench::AddGoal(TimerGoal("libuv timers", "BM_LibuvTimers/100000/iterations:180/manual_time"));
 
 }  // namespace
 }  // namespace gw

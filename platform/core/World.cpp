@@ -42,6 +42,18 @@ void LogFault(const GameObject* object, const char* script, const char* what, co
                (what ? what : "") + ": " + e.what());
 }
 
+// A free slot of `slots`, or a new one at the end.
+template <class T>
+uint32_t TakeSlot(std::vector<T>& slots, std::vector<uint32_t>& free) {
+    if (free.empty()) {
+        slots.emplace_back();
+        return static_cast<uint32_t>(slots.size() - 1);
+    }
+    const uint32_t index = free.back();
+    free.pop_back();
+    return index;
+}
+
 // Pre-order list of an object and its descendants.
 void Collect(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
@@ -483,15 +495,8 @@ SequenceHandle World::StartSequence(GameObject& owner, const Component* starter,
         Log::Error("Cannot start a sequence on '" + owner.Path() + "': the object is inactive");
         return {};
     }
-    uint32_t index;
-    if (!freeSequences_.empty()) {
-        index = freeSequences_.back();
-        freeSequences_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(sequences_.size());
-        sequences_.emplace_back();
-        origins_.emplace_back();
-    }
+    const uint32_t index = TakeSlot(sequences_, freeSequences_);
+    origins_.resize(sequences_.size());
     SequenceEntry& e = sequences_[index];
     e.handle = sequence.Release();
     e.ownerObject = &owner;
@@ -649,14 +654,7 @@ void World::Invoke(Component& target, std::string name, double delay) {
         Log::Error(std::string("Invoke: ") + target.TypeName() + " has no operation '" + name + "'");
         return;
     }
-    uint32_t index;
-    if (!freeDelayed_.empty()) {
-        index = freeDelayed_.back();
-        freeDelayed_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(delayed_.size());
-        delayed_.emplace_back();
-    }
+    const uint32_t index = TakeSlot(delayed_, freeDelayed_);
     DelayedCall& d = delayed_[index];
     d.target = target.shared_from_this();
     d.key = &target;
