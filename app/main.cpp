@@ -44,7 +44,9 @@ int RunWindowed(gw::GameHost& host, const gw::Options& options) {
         return status;
     }
     window.Attach(host.world());
-    return window.Run();
+    const int status = window.Run();
+    host.ReportProfile(std::cerr);
+    return status;
 }
 
 }  // namespace
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
         std::cerr << "groundworks: " << error << "\n";
         return status;
     }
-    if (options.script) return host.RunScript(*options.script);
-    return host.RunHeadless(options);
+    const int status = options.script ? host.RunScript(*options.script) : host.RunHeadless(options);
+    host.ReportProfile(std::cerr);
+    return status;
 }

@@ -8,6 +8,7 @@ packages=("$@")
 [ ${#packages[@]} -gt 0 ] || packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libasio-dev libuv1-dev          # the benchmarks' reference timers only
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
   fonts-dejavu-core

@@ -50,6 +50,10 @@ int GameHost::Start(const Options& options, const HostPaths& paths, std::string&
     Assets::SetRoot(*root.value);
 
     world_ = std::make_unique<World>();
+    if (options.profile) {
+        profile_ = std::make_unique<FrameProfileLog>();
+        world_->SetProfileLog(profile_.get());
+    }
     world_->System<SdkSystem>();
 
     const Loaded<BuildSettings> build = SceneManager::ReadBuildSettings();
@@ -85,6 +89,10 @@ int GameHost::RunHeadless(const Options& options) {
         if (Application::QuitRequested()) break;
     }
     return 0;
+}
+
+void GameHost::ReportProfile(std::ostream& out) const {
+    if (profile_) out << profile_->Table();
 }
 
 int GameHost::RunScript(const std::string& path) {

@@ -3,6 +3,7 @@
 // headless loop. The windowed host shares the start-up.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ public:
     /// Runs an automation script headless; returns its exit status.
     int RunScript(const std::string& path);
 
+    /// With --profile: the frame profile table of the run so far, else nothing.
+    void ReportProfile(std::ostream& out) const;
+
     static constexpr double kStep = 1.0 / 60.0;
 
 private:
@@ -41,6 +45,7 @@ private:
 
     std::unique_ptr<World> world_;
     std::unique_ptr<SaveStore> store_;
+    std::unique_ptr<FrameProfileLog> profile_;
 };
 
 }  // namespace gw

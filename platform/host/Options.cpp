@@ -38,6 +38,7 @@ std::string UsageText() {
            "  --data-dir DIR    where saved data, logs and analytics go\n"
            "                    (default: $XDG_DATA_HOME/groundworks)\n"
            "  --assets DIR      the folder holding Scenes/ and Resources/\n"
+           "  --profile         at the end, print milliseconds per frame step (median, p99)\n"
            "  --help            show this text\n";
 }
 
@@ -57,6 +58,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
+        else if (a == "--profile") o.profile = true;
         else if (a == "--scene") { if (value(v)) o.scene = v; }
         else if (a == "--script") { if (value(v)) o.script = v; }
         else if (a == "--data-dir") { if (value(v)) o.dataDir = v; }

@@ -10,6 +10,7 @@ namespace gw {
 struct Options {
     bool headless = false;
     bool help = false;
+    bool profile = false;  // print where the frames' time went when the run ends
     std::optional<std::string> scene;    // start here instead of the first scene
     std::optional<std::string> script;   // automation script (runs headless)
     std::optional<std::string> dataDir;  // saved data, logs, analytics

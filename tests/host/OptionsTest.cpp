@@ -7,13 +7,15 @@ namespace {
 
 TEST(Options, ReadsEveryOption) {
     const auto r = ParseOptions({"--headless", "--scene", "GamePlay", "--data-dir", "/tmp/d", "--assets", "/a",
-                                 "--frames", "120"});
+                                 "--frames", "120", "--profile"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(*r.options.scene, "GamePlay");
     EXPECT_EQ(*r.options.dataDir, "/tmp/d");
     EXPECT_EQ(*r.options.assets, "/a");
     EXPECT_EQ(*r.options.frames, 120);
+    EXPECT_TRUE(r.options.profile);
+    EXPECT_FALSE(ParseOptions({}).options.profile);
     EXPECT_TRUE(ParseOptions({"--script", "x.gw"}).options.headless) << "scripts always run headless";
 }
 
