@@ -29,9 +29,10 @@ GlTextures::~GlTextures() {
     glDeleteTextures(1, &white_);
 }
 
-unsigned GlTextures::Get(const std::shared_ptr<const Texture>& texture, Edges edges) {
+unsigned GlTextures::Get(const std::shared_ptr<const Texture>& texture, Edges edges, bool* opaque) {
     const bool usable = texture && texture->width > 0 && texture->height > 0 &&
                         texture->pixels.size() >= size_t(texture->width) * size_t(texture->height) * 4;
+    if (opaque) *opaque = true;
     if (!usable) return white_;
     Entry& e = entries_[Key{texture.get(), edges}];
     // A texture freed and another made at the same address is a new picture.
@@ -41,6 +42,7 @@ unsigned GlTextures::Get(const std::shared_ptr<const Texture>& texture, Edges ed
         e.texture = texture;
         Upload(e, *texture, edges);
     }
+    if (opaque) *opaque = e.opaque;
     return e.name;
 }
 
@@ -54,6 +56,9 @@ void GlTextures::Upload(Entry& e, const Texture& texture, Edges edges) {
     glGenerateMipmap(GL_TEXTURE_2D);
     SetSampling(edges);
     e.pixels = texture.pixels.data();
+    const size_t bytes = size_t(texture.width) * size_t(texture.height) * 4;
+    e.opaque = true;
+    for (size_t i = 3; i < bytes && e.opaque; i += 4) e.opaque = texture.pixels[i] == 255;
     e.width = texture.width;
     e.height = texture.height;
 }

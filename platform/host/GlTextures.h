@@ -4,7 +4,8 @@
 // Provides: an upload on first use (RGBA8, mipmaps, linear filtering), with edges that
 // either repeat (surfaces and scrolled texture offsets wrap around) or stop at the edge
 // (sprites, so that a picture's bottom row never bleeds into its top); a fresh upload
-// when a texture's pixels were replaced; the release of textures the game no longer holds.
+// when a texture's pixels were replaced; whether a picture is opaque all over (read at
+// upload); the release of textures the game no longer holds.
 // Leaves out: compressed formats, sRGB, per-texture filter or wrap settings.
 // Needs a current OpenGL 3.3 context for its whole life.
 #pragma once
@@ -27,8 +28,9 @@ public:
 
     enum class Edges { Repeat, Clamp };
 
-    /// The GL texture name for `texture` (uploaded now if needed); a plain white one for null.
-    unsigned Get(const std::shared_ptr<const Texture>& texture, Edges edges = Edges::Repeat);
+    /// The GL texture name for `texture` (uploaded now if needed); a plain white one for
+    /// null. With `opaque`, says whether every pixel of it is opaque.
+    unsigned Get(const std::shared_ptr<const Texture>& texture, Edges edges = Edges::Repeat, bool* opaque = nullptr);
     /// A 1 x 1 white texture, for surfaces without a picture.
     unsigned White() const { return white_; }
     /// Deletes the GL textures of textures that no longer exist (call once a frame).
@@ -41,6 +43,7 @@ private:
         unsigned name = 0;
         const uint8_t* pixels = nullptr;  // what was uploaded, to see a replaced picture
         int width = 0, height = 0;
+        bool opaque = false;              // every pixel's alpha is 255
     };
     struct Key {
         const Texture* texture;

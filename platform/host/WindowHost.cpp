@@ -426,7 +426,6 @@ void WindowHost::DrawFrame(const RenderFrame& frame) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w <= 0 || h <= 0) return;
-    scene_->Draw(frame, w, h, *textures_);
 
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(float(w), float(h));
@@ -437,11 +436,17 @@ void WindowHost::DrawFrame(const RenderFrame& frame) {
     mousePressed_ = false;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
+    // The widgets and the overlay are laid out first: when something of theirs hides the
+    // whole screen (a full-screen ad, a loading screen), the 3D scene under it is not drawn.
     ImDrawList& background = *ImGui::GetBackgroundDrawList();
-    if (world_) canvas_->Draw(*world_, background, world_->realtime());
-    canvas_->DrawImmediate(frame.overlay, background);
+    bool hidden = ImGuiOverlay::HidesScreen();
+    if (!hidden)
+        hidden = canvas_->Draw(world_, frame.overlay, background, Rect(0, 0, float(w), float(h)),
+                               world_ ? world_->realtime() : 0.0);
     overlay_->Draw(background, w, h);
     ImGui::Render();
+    static const RenderFrame kNothing;
+    scene_->Draw(hidden ? kNothing : frame, w, h, *textures_);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
     textures_->Sweep();
