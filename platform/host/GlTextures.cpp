@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace gw {
 namespace {
 
@@ -13,9 +16,36 @@ void SetSampling(GlTextures::Edges edges) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
+/// Uploads the levels below level 0 of a `width` x `height` RGBA picture, each the
+/// rounded average of 2 x 2 pixels of the one above (the last row or column of an odd
+/// size is left out, as OpenGL's level sizes are rounded down).
+void UploadSmallerLevels(int width, int height, const uint8_t* pixels) {
+    std::vector<uint8_t> above(pixels, pixels + size_t(width) * size_t(height) * 4), below;
+    for (int level = 1; width > 1 || height > 1; ++level) {
+        const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+        below.resize(size_t(w) * size_t(h) * 4);
+        for (int y = 0; y < h; ++y) {
+            const size_t row0 = size_t(std::min(2 * y, height - 1)) * size_t(width);
+            const size_t row1 = size_t(std::min(2 * y + 1, height - 1)) * size_t(width);
+            for (int x = 0; x < w; ++x) {
+                const size_t x0 = size_t(std::min(2 * x, width - 1)), x1 = size_t(std::min(2 * x + 1, width - 1));
+                for (size_t c = 0; c < 4; ++c) {
+                    const unsigned sum = above[(row0 + x0) * 4 + c] + above[(row0 + x1) * 4 + c] +
+                                         above[(row1 + x0) * 4 + c] + above[(row1 + x1) * 4 + c];
+                    below[(size_t(y) * size_t(w) + size_t(x)) * 4 + c] = uint8_t((sum + 2) / 4);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
+        above.swap(below);
+        width = w;
+        height = h;
+    }
+}
+
 }  // namespace
 
-GlTextures::GlTextures() {
+GlTextures::GlTextures(bool cpuMipmaps) : cpuMipmaps_(cpuMipmaps) {
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -53,7 +83,8 @@ void GlTextures::Upload(Entry& e, const Texture& texture, Edges edges) {
     // Rows go up top row first, so texture v = 0 is the picture's top edge.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture.pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (cpuMipmaps_) UploadSmallerLevels(texture.width, texture.height, texture.pixels.data());
+    else glGenerateMipmap(GL_TEXTURE_2D);
     SetSampling(edges);
     e.pixels = texture.pixels.data();
     const size_t bytes = size_t(texture.width) * size_t(texture.height) * 4;

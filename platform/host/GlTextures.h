@@ -6,6 +6,9 @@
 // (sprites, so that a picture's bottom row never bleeds into its top); a fresh upload
 // when a texture's pixels were replaced; whether a picture is opaque all over (read at
 // upload); the release of textures the game no longer holds.
+// Under a software renderer the mipmaps are made here, each level the average of 2 x 2
+// pixels of the one above: its own mipmap maker compiles shaders the first time, which
+// held up the first frame.
 // Leaves out: compressed formats, sRGB, per-texture filter or wrap settings.
 // Needs a current OpenGL 3.3 context for its whole life.
 #pragma once
@@ -21,7 +24,8 @@ namespace gw {
 
 class GlTextures {
 public:
-    GlTextures();
+    /// `cpuMipmaps`: make the mipmaps on the processor (for software renderers).
+    explicit GlTextures(bool cpuMipmaps = false);
     ~GlTextures();
     GlTextures(const GlTextures&) = delete;
     GlTextures& operator=(const GlTextures&) = delete;
@@ -57,6 +61,7 @@ private:
 
     std::unordered_map<Key, Entry, KeyHash> entries_;
     unsigned white_ = 0;
+    bool cpuMipmaps_ = false;
 };
 
 }  // namespace gw

@@ -245,11 +245,12 @@ bool WindowHost::OpenDrawing(std::string& error) {
         return false;
     }
     imguiGl_ = true;
-    textures_ = std::make_unique<GlTextures>();
+    const bool software = IsSoftwareRenderer();
+    textures_ = std::make_unique<GlTextures>(software);
     scene_ = std::make_unique<GlSceneRenderer>();
     if (!scene_->Init(error)) return false;
     // Multisampling halves a software renderer's frame rate: there it is off unless asked.
-    const int samples = settings_.msaa >= 0 ? settings_.msaa : IsSoftwareRenderer() ? 0 : 4;
+    const int samples = settings_.msaa >= 0 ? settings_.msaa : software ? 0 : 4;
     samples_ = scene_->SetSamples(samples);
     if (samples != samples_) Log::Info("Multisampling: " + std::to_string(samples_) + " samples where " +
                                        std::to_string(samples) + " were asked for");
