@@ -223,6 +223,19 @@ TEST_F(WindowTest, AWidgetOverTheWholeScreenHidesTheSceneOnlyWhenOpaque) {
     EXPECT_TRUE(Near(At(s, Vec2(1280 * 0.9f, 720 * 0.12f)), kSky)) << Describe(At(s, Vec2(1280 * 0.9f, 720 * 0.12f)));
 }
 
+// A picture drawn much smaller than it is shows its smaller copies: a fine red and blue
+// checker at a tenth of its size is their average, purple, with no level left out.
+TEST_F(WindowTest, APictureDrawnSmallShowsTheAverageOfItsPixels) {
+    GameObject& panel = Object("Canvas/Panel");
+    panel.GetComponent<RectTransform>()->sizeDelta = Vec2(9, 9);  // 6 x 6 pixels at 1280 x 720
+    panel.GetComponent<Image>()->color = Color(1);
+    panel.GetComponent<Image>()->sprite = Sprite::Find("checker:#ff0000:#0000ff:32");
+    panel.SetActive(true);
+    const Screenshot s = Shot();
+    const Color c = At(s, ScreenRectOf("Canvas/Panel").center());
+    EXPECT_TRUE(Near(c, Color(0.5f, 0, 0.5f, 1), 0.08f)) << Describe(c);
+}
+
 // With multisampling asked for, the scene goes through a multisampled framebuffer and is
 // resolved onto the screen: the picture is the same, edges aside.
 TEST_F(WindowTest, WithMultisamplingTheSceneIsDrawnAsWithout) {
