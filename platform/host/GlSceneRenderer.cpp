@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/host/GlTextures.h"
 
 namespace gw {
@@ -125,6 +126,7 @@ int GlSceneRenderer::SetSamples(int samples) {
     samples_ = std::clamp(samples, 0, int(most));
     if (samples_ <= 1) samples_ = 0;
     ReleaseMultisampled();
+    resolved_ = false;
     return samples_;
 }
 
@@ -289,8 +291,17 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     if (multisampled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFramebuffer_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        if (!resolved_) while (glGetError() != GL_NO_ERROR) {}
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // An older OpenGL may refuse to resolve into a screen of another pixel format:
+        // plain edges from the next frame on, then.
+        if (!resolved_ && glGetError() != GL_NO_ERROR) {
+            Log::Info("Multisampling is not available on this screen; the scene is drawn without it");
+            ReleaseMultisampled();
+            samples_ = 0;
+        }
+        resolved_ = true;
     }
 }
 
