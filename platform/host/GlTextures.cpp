@@ -59,10 +59,10 @@ GlTextures::~GlTextures() {
     glDeleteTextures(1, &white_);
 }
 
-unsigned GlTextures::Get(const std::shared_ptr<const Texture>& texture, Edges edges, bool* opaque) {
+unsigned GlTextures::Get(const std::shared_ptr<const Texture>& texture, Edges edges, Look* look) {
     const bool usable = texture && texture->width > 0 && texture->height > 0 &&
                         texture->pixels.size() >= size_t(texture->width) * size_t(texture->height) * 4;
-    if (opaque) *opaque = true;
+    if (look) *look = Look{};
     if (!usable) return white_;
     Entry& e = entries_[Key{texture.get(), edges}];
     // A texture freed and another made at the same address is a new picture.
@@ -72,7 +72,7 @@ unsigned GlTextures::Get(const std::shared_ptr<const Texture>& texture, Edges ed
         e.texture = texture;
         Upload(e, *texture, edges);
     }
-    if (opaque) *opaque = e.opaque;
+    if (look) *look = e.look;
     return e.name;
 }
 
@@ -88,8 +88,12 @@ void GlTextures::Upload(Entry& e, const Texture& texture, Edges edges) {
     SetSampling(edges);
     e.pixels = texture.pixels.data();
     const size_t bytes = size_t(texture.width) * size_t(texture.height) * 4;
-    e.opaque = true;
-    for (size_t i = 3; i < bytes && e.opaque; i += 4) e.opaque = texture.pixels[i] == 255;
+    const uint8_t* p = texture.pixels.data();
+    e.look = Look{true, true, Color(p[0], p[1], p[2], p[3]) / 255.0f};
+    for (size_t i = 0; i < bytes && (e.look.opaque || e.look.oneColour); i += 4) {
+        e.look.opaque = e.look.opaque && p[i + 3] == 255;
+        e.look.oneColour = e.look.oneColour && std::equal(p + i, p + i + 4, p);
+    }
     e.width = texture.width;
     e.height = texture.height;
 }

@@ -4,8 +4,8 @@
 // Provides: an upload on first use (RGBA8, mipmaps, linear filtering), with edges that
 // either repeat (surfaces and scrolled texture offsets wrap around) or stop at the edge
 // (sprites, so that a picture's bottom row never bleeds into its top); a fresh upload
-// when a texture's pixels were replaced; whether a picture is opaque all over (read at
-// upload); the release of textures the game no longer holds.
+// when a texture's pixels were replaced; whether a picture is opaque all over or one
+// colour (read at upload); the release of textures the game no longer holds.
 // Under a software renderer the mipmaps are made here, each level the average of 2 x 2
 // pixels of the one above: its own mipmap maker compiles shaders the first time, which
 // held up the first frame.
@@ -18,6 +18,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/core/Math.h"
 #include "platform/render/Texture.h"
 
 namespace gw {
@@ -32,9 +33,15 @@ public:
 
     enum class Edges { Repeat, Clamp };
 
+    /// What is known of a picture's pixels from its upload.
+    struct Look {
+        bool opaque = true;       // every pixel's alpha is 255
+        bool oneColour = true;    // every pixel is `colour`
+        Color colour{1, 1, 1, 1};
+    };
     /// The GL texture name for `texture` (uploaded now if needed); a plain white one for
-    /// null. With `opaque`, says whether every pixel of it is opaque.
-    unsigned Get(const std::shared_ptr<const Texture>& texture, Edges edges = Edges::Repeat, bool* opaque = nullptr);
+    /// null. With `look`, says what its pixels are like.
+    unsigned Get(const std::shared_ptr<const Texture>& texture, Edges edges = Edges::Repeat, Look* look = nullptr);
     /// A 1 x 1 white texture, for surfaces without a picture.
     unsigned White() const { return white_; }
     /// Deletes the GL textures of textures that no longer exist (call once a frame).
@@ -47,7 +54,7 @@ private:
         unsigned name = 0;
         const uint8_t* pixels = nullptr;  // what was uploaded, to see a replaced picture
         int width = 0, height = 0;
-        bool opaque = false;              // every pixel's alpha is 255
+        Look look;
     };
     struct Key {
         const Texture* texture;

@@ -168,16 +168,16 @@ bool ImGuiCanvas::HidesScreen(const GameObject& object, const Rect& r, const Col
     if (!image || !image->isActiveAndEnabled() || (image->color * tint).a < 1 || image->fillAmount < 1) return false;
     if (!CoversAll(r, screen)) return false;
     const auto sprite = image->sprite.Lock();
-    bool opaque = true;
-    if (sprite && sprite->texture) textures_.Get(sprite->texture, GlTextures::Edges::Clamp, &opaque);
-    return opaque;
+    GlTextures::Look look;
+    if (sprite && sprite->texture) textures_.Get(sprite->texture, GlTextures::Edges::Clamp, &look);
+    return look.opaque;
 }
 
 bool ImGuiCanvas::HidesScreen(const TextureDraw& d, const Rect& screen) {
     if (!CoversAll(d.rect, screen) || (d.material && d.material->color.a < 1)) return false;
-    bool opaque = true;
-    textures_.Get(d.texture, EdgesOf(d), &opaque);
-    return opaque;
+    GlTextures::Look look;
+    textures_.Get(d.texture, EdgesOf(d), &look);
+    return look.opaque;
 }
 
 Color ImGuiCanvas::TintOf(const GameObject& object, const Rect& screen, const GameObject* hovered) const {
@@ -197,10 +197,13 @@ void ImGuiCanvas::DrawImage(ImDrawList& list, const GameObject& object, const Re
     if (c.a <= 0 || fill <= 0) return;
     const ImVec2 p0(r.x, r.y), p1(r.x + r.width * fill, r.y + r.height);
     const auto sprite = image->sprite.Lock();
-    if (sprite && sprite->texture)
-        list.AddImage(ToImTexture(textures_.Get(sprite->texture, GlTextures::Edges::Clamp)), p0, p1, ImVec2(0, 0), ImVec2(fill, 1), ToImColor(c));
+    GlTextures::Look look;
+    const unsigned texture = sprite && sprite->texture ? textures_.Get(sprite->texture, GlTextures::Edges::Clamp, &look) : 0;
+    // A picture of one colour is that colour: a plain rectangle, cheaper to fill.
+    if (texture && !look.oneColour)
+        list.AddImage(ToImTexture(texture), p0, p1, ImVec2(0, 0), ImVec2(fill, 1), ToImColor(c));
     else
-        list.AddRectFilled(p0, p1, ToImColor(c));
+        list.AddRectFilled(p0, p1, ToImColor(c * look.colour));
 }
 
 void ImGuiCanvas::DrawSlider(ImDrawList& list, const GameObject& object, const Rect& r) {
