@@ -330,13 +330,14 @@ int WindowHost::Run() {
     const Uint64 began = SDL_GetPerformanceCounter();
     Uint64 last = began, shown = began;
     int status = 0;
-    for (long long frames = 0; !quit_ && !Application::QuitRequested(); ++frames) {
+    long long frames = 0;  // drawn, not counting the waits while minimised
+    while (!quit_ && !Application::QuitRequested()) {
         if (settings_.stopAfterFrames >= 0 && frames >= settings_.stopAfterFrames) break;
         if (settings_.stopAfterSeconds >= 0 && double(last - began) / frequency >= settings_.stopAfterSeconds) break;
         if (minimized_) {
             SDL_WaitEventTimeout(nullptr, 100);  // nothing runs in the background, as on a phone
             PollEvents();
-            last = SDL_GetPerformanceCounter();
+            last = shown = SDL_GetPerformanceCounter();  // the time away is not a frame
             continue;
         }
         const Uint64 start = SDL_GetPerformanceCounter();
@@ -344,6 +345,7 @@ int WindowHost::Run() {
         last = start;
         bool failed = false;
         const bool more = TakeDueScreenshots(seconds, failed);
+        ++frames;
         const Uint64 now = SDL_GetPerformanceCounter();
         stats.FrameShown(double(now - shown) / frequency);
         shown = now;
