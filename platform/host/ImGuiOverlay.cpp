@@ -67,6 +67,8 @@ void ImGuiOverlay::Draw(ImDrawList& background, int width, int height) {
     ImGui::PopStyleVar(4);
 }
 
+bool ImGuiOverlay::HidesScreen() { return ads::Network::Instance().Snapshot().fullScreen.has_value(); }
+
 void ImGuiOverlay::DrawBanners(ImDrawList& list, const ads::NetworkSnapshot& snap) {
     for (const ads::BannerSnapshot& b : snap.banners) {
         if (!b.onScreen || b.widthPixels <= 0 || b.heightPixels <= 0) continue;

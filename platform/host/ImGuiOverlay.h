@@ -39,6 +39,8 @@ public:
     /// Draws into the current ImGui frame: banners onto `background` (over the game's
     /// widgets), the full-screen ad and the consent form as one window above all.
     void Draw(ImDrawList& background, int width, int height);
+    /// True while a full-screen ad is up: its opaque page hides the whole game.
+    static bool HidesScreen();
     /// Carries out what the overlay's buttons were clicked for this frame.
     void RunActions();
     /// True when the last frame's overlay covers `point` (screen pixels): a press there
