@@ -33,6 +33,11 @@ int RunWindowed(gw::GameHost& host, const gw::Options& options) {
         std::cerr << "groundworks: " << error << "\n";
         return 2;
     }
+    settings.vsync = options.vsync;
+    if (options.msaa) settings.msaa = *options.msaa;
+    settings.frameStats = options.frameStats;
+    if (options.frames) settings.stopAfterFrames = *options.frames;
+    if (options.seconds) settings.stopAfterSeconds = *options.seconds;
     gw::WindowHost window;
     if (!window.Open(settings, error)) {
         std::cerr << "groundworks: cannot open a window: " << error << "\n"
@@ -44,7 +49,9 @@ int RunWindowed(gw::GameHost& host, const gw::Options& options) {
         return status;
     }
     window.Attach(host.world());
-    return window.Run();
+    const int status = window.Run();
+    host.ReportProfile(std::cerr);
+    return status;
 }
 
 }  // namespace
@@ -70,6 +77,7 @@ int main(int argc, char** argv) {
         std::cerr << "groundworks: " << error << "\n";
         return status;
     }
-    if (options.script) return host.RunScript(*options.script);
-    return host.RunHeadless(options);
+    const int status = options.script ? host.RunScript(*options.script) : host.RunHeadless(options);
+    host.ReportProfile(std::cerr);
+    return status;
 }

@@ -346,7 +346,7 @@ public:
     TypeBuilder<T> Register(const char* name) {
         TypeInfo& info = Add(name);
         if constexpr (!std::is_same_v<T, GameObject> && std::is_default_constructible_v<T>)
-            info.create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+            info.create = [] { return std::static_pointer_cast<Component>(Component::Make<T>()); };
         return TypeBuilder<T>(info);
     }
     const TypeInfo* Find(std::string_view name) const;

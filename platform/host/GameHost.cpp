@@ -8,6 +8,7 @@
 #include "platform/core/Core.h"
 #include "platform/host/Automation.h"
 #include "platform/render/Texture.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/SdkSystem.h"
@@ -18,7 +19,9 @@ namespace gw {
 GameHost::GameHost() = default;
 
 GameHost::~GameHost() {
+    const double end = world_ ? world_->realtime() : 0.0;
     world_.reset();  // scripts may still write saved data while they go
+    Log::EndScene(end);
     PlayerPrefs::Use(nullptr);
 }
 
@@ -49,6 +52,10 @@ int GameHost::Start(const Options& options, const HostPaths& paths, std::string&
     Texture::SetFolder(*root.value + "/" + kTextureFolder);
 
     world_ = std::make_unique<World>();
+    if (options.profile) {
+        profile_ = std::make_unique<FrameProfileLog>();
+        world_->SetProfileLog(profile_.get());
+    }
     world_->System<SdkSystem>();
 
     const Loaded<BuildSettings> build = SceneManager::ReadBuildSettings();
@@ -71,7 +78,11 @@ int GameHost::Start(const Options& options, const HostPaths& paths, std::string&
     return 0;
 }
 
+// Headless, nobody sees the pictures: the frame is built only when asked for.
+void GameHost::StopBuildingFrames() { world_->System<RenderSystem>().SetBuildsFrames(false); }
+
 int GameHost::RunHeadless(const Options& options) {
+    StopBuildingFrames();
     long long limit = -1;
     if (options.frames) limit = *options.frames;
     else if (options.seconds) limit = std::llround(*options.seconds / kStep);
@@ -80,6 +91,10 @@ int GameHost::RunHeadless(const Options& options) {
         if (Application::QuitRequested()) break;
     }
     return 0;
+}
+
+void GameHost::ReportProfile(std::ostream& out) const {
+    if (profile_) out << profile_->Table();
 }
 
 int GameHost::RunScript(const std::string& path) {
@@ -96,6 +111,7 @@ int GameHost::RunScript(const std::string& path) {
         std::cerr << path << ": " << error << "\n";
         return 2;
     }
+    StopBuildingFrames();
     AutomationRunner runner(*world_, [this](double s) { world_->Tick(s); }, std::cout, std::cerr);
     return runner.Run(lines).exitCode;
 }

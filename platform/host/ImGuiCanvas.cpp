@@ -1,5 +1,6 @@
 #include "platform/host/ImGuiCanvas.h"
 
+#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -32,6 +33,11 @@ T* Find(const GameObject& o) {
 }
 
 /// The object at or above `hit` that carries a T.
+// What the player works: drawn in the skin's control look (rounded, with its states).
+bool IsControl(const GameObject& o) {
+    return (Find<Selectable>(o) || Find<PointerHandler>(o)) && !o.GetComponent<Slider>();
+}
+
 template <class T>
 GameObject* Owner(GameObject* hit) {
     for (GameObject* o = hit; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
@@ -59,6 +65,18 @@ size_t CharBytes(const char* p, const char* end) {
     const auto b = static_cast<unsigned char>(*p);
     const size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
     return std::min<size_t>(n, size_t(end - p));
+}
+
+/// True when `r` lies over all of `screen`.
+bool CoversAll(const Rect& r, const Rect& screen) {
+    return r.x <= screen.x && r.y <= screen.y && r.xMax() >= screen.xMax() && r.yMax() >= screen.yMax();
+}
+
+/// Scrolled or tiled immediate draws wrap around their picture's edges; others stop at them.
+GlTextures::Edges EdgesOf(const TextureDraw& d) {
+    const bool wraps = d.material && (d.material->GetTextureOffset(Material::kMainTex) != Vec2(0) ||
+                                      d.material->GetTextureScale(Material::kMainTex) != Vec2(1));
+    return wraps ? GlTextures::Edges::Repeat : GlTextures::Edges::Clamp;
 }
 
 struct Line {
@@ -99,17 +117,66 @@ float LineWidth(ImFont& font, float pixels, const Line& l) {
 
 // ---- Drawing ----------------------------------------------------------------------
 
-void ImGuiCanvas::Draw(World& world, ImDrawList& list, double realNow) {
+bool ImGuiCanvas::Draw(World* world, const std::vector<TextureDraw>& immediate, ImDrawList& list, const Rect& screen,
+                       double realNow) {
     if (!Editing()) edit_ = Edit{};
-    const std::vector<UiNode> nodes = UiLayout::Collect(world);
-    GameObject* hovered = mouseInside_ ? ControlOf(UiLayout::HitTest(world, mouse_)) : nullptr;
-    for (const UiNode& n : nodes) {
-        const GameObject& o = *n.object;
-        DrawImage(list, o, n.screen, StateOf(o, n.screen, hovered));
-        DrawSlider(list, o, n.screen);
-        DrawField(list, o, n.screen, realNow);
-        DrawText(list, o, n.screen, n.canvas->scaleFactor());
+    const std::vector<UiNode> nodes = world ? UiLayout::Collect(*world) : std::vector<UiNode>{};
+    GameObject* hovered = world && mouseInside_ ? ControlOf(UiLayout::HitTest(*world, mouse_)) : nullptr;
+
+    // The widgets and then the immediate draws are layers, bottom up. Whatever is under
+    // the last one that hides the whole screen never shows: drawing starts there, and
+    // that one needs no blending.
+    size_t firstNode = 0, firstDraw = 0;
+    bool hidden = false;
+    for (size_t i = immediate.size(); i-- > 0 && !hidden;)
+        if (HidesScreen(immediate[i], screen)) {
+            hidden = true;
+            firstNode = nodes.size();
+            firstDraw = i;
+        }
+    for (size_t i = nodes.size(); i-- > 0 && !hidden;)
+        if (HidesScreen(*nodes[i].object, nodes[i].screen, screen)) {
+            hidden = true;
+            firstNode = i;
+        }
+    if (hidden) list.AddCallback([](const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }, nullptr);
+    bool blending = !hidden;
+    for (size_t i = firstNode; i < nodes.size(); ++i) {
+        const GameObject& o = *nodes[i].object;
+        DrawImage(list, o, nodes[i].screen, StateOf(o, nodes[i].screen, hovered));
+        if (!blending) {
+            list.AddCallback(ImDrawCallback_ResetRenderState, nullptr);  // blending on again
+            blending = true;
+        }
+        DrawSlider(list, o, nodes[i].screen);
+        DrawField(list, o, nodes[i].screen, realNow);
+        DrawText(list, o, nodes[i].screen, nodes[i].canvas->scaleFactor());
     }
+    for (size_t i = firstDraw; i < immediate.size(); ++i) {
+        DrawImmediate(list, immediate[i]);
+        if (!blending) {
+            list.AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+            blending = true;
+        }
+    }
+    return hidden;
+}
+
+bool ImGuiCanvas::HidesScreen(const GameObject& object, const Rect& r, const Rect& screen) {
+    const Image* image = object.GetComponent<Image>();
+    if (!image || !image->isActiveAndEnabled() || image->color.a < 1 || image->fillAmount < 1) return false;
+    if (IsControl(object) || !CoversAll(r, screen)) return false;  // controls are drawn rounded
+    const auto sprite = image->sprite.Lock();
+    GlTextures::Look look;
+    if (sprite && sprite->texture) textures_.Get(sprite->texture, GlTextures::Edges::Clamp, &look);
+    return look.opaque;
+}
+
+bool ImGuiCanvas::HidesScreen(const TextureDraw& d, const Rect& screen) {
+    if (!CoversAll(d.rect, screen) || (d.material && d.material->color.a < 1)) return false;
+    GlTextures::Look look;
+    textures_.Get(d.texture, EdgesOf(d), &look);
+    return look.opaque;
 }
 
 skin::State ImGuiCanvas::StateOf(const GameObject& object, const Rect& screen, const GameObject* hovered) const {
@@ -129,11 +196,14 @@ void ImGuiCanvas::DrawImage(ImDrawList& list, const GameObject& object, const Re
     const float fill = Mathf::Clamp01(image->fillAmount);
     if (c.a <= 0 || fill <= 0) return;
     const ImGuiIO& io = ImGui::GetIO();
-    const bool control = (Find<Selectable>(object) || Find<PointerHandler>(object)) && !object.GetComponent<Slider>();
-    const skin::Look look = skin::LookOf(r, io.DisplaySize.x, io.DisplaySize.y, control, c.a);
+    const skin::Look look = skin::LookOf(r, io.DisplaySize.x, io.DisplaySize.y, IsControl(object), c.a);
     const auto sprite = image->sprite.Lock();
-    const ImTextureID texture = sprite && sprite->texture ? ToImTexture(textures_.Get(sprite->texture, GlTextures::Edges::Clamp)) : ImTextureID{};
-    skin::DrawQuad(list, r, texture, ImVec2(fill, 1), ToImColor(c), look, state, io.DisplaySize.y);
+    GlTextures::Look pixels;
+    const unsigned texture = sprite && sprite->texture ? textures_.Get(sprite->texture, GlTextures::Edges::Clamp, &pixels) : 0;
+    // A picture of one colour is that colour: a plain quad, cheaper to fill.
+    const bool plain = !texture || pixels.oneColour;
+    skin::DrawQuad(list, r, plain ? ImTextureID{} : ToImTexture(texture), ImVec2(fill, 1),
+                   ToImColor(plain ? c * pixels.colour : c), look, state, io.DisplaySize.y);
 }
 
 void ImGuiCanvas::DrawSlider(ImDrawList& list, const GameObject& object, const Rect& r) {
@@ -204,24 +274,20 @@ void ImGuiCanvas::DrawText(ImDrawList& list, const GameObject& object, const Rec
     }
 }
 
-void ImGuiCanvas::DrawImmediate(const std::vector<TextureDraw>& draws, ImDrawList& list) {
-    for (const TextureDraw& d : draws) {
-        Color tint(1);
-        Vec2 tiling(1, 1), offset(0, 0);
-        if (d.material) {
-            tint = d.material->color;
-            tiling = d.material->GetTextureScale(Material::kMainTex);
-            offset = d.material->GetTextureOffset(Material::kMainTex);
-        }
-        // Texture offsets count v from the picture's bottom; ImGui counts it from the top.
-        const ImVec2 uv0(offset.x, 1.0f - (tiling.y + offset.y));
-        const ImVec2 uv1(tiling.x + offset.x, 1.0f - offset.y);
-        const Rect& r = d.rect;
-        const bool wraps = offset != Vec2(0) || tiling != Vec2(1);
-        const auto edges = wraps ? GlTextures::Edges::Repeat : GlTextures::Edges::Clamp;
-        list.AddImage(ToImTexture(textures_.Get(d.texture, edges)), ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), uv0, uv1,
-                      ToImColor(tint));
+void ImGuiCanvas::DrawImmediate(ImDrawList& list, const TextureDraw& d) {
+    Color tint(1);
+    Vec2 tiling(1, 1), offset(0, 0);
+    if (d.material) {
+        tint = d.material->color;
+        tiling = d.material->GetTextureScale(Material::kMainTex);
+        offset = d.material->GetTextureOffset(Material::kMainTex);
     }
+    // Texture offsets count v from the picture's bottom; ImGui counts it from the top.
+    const ImVec2 uv0(offset.x, 1.0f - (tiling.y + offset.y));
+    const ImVec2 uv1(tiling.x + offset.x, 1.0f - offset.y);
+    const Rect& r = d.rect;
+    list.AddImage(ToImTexture(textures_.Get(d.texture, EdgesOf(d))), ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), uv0, uv1,
+                  ToImColor(tint));
 }
 
 // ---- Pointers ---------------------------------------------------------------------

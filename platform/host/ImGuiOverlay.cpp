@@ -80,6 +80,8 @@ void ImGuiOverlay::DrawFps(ImDrawList& list, int width, int height, double frame
     list.AddText(font, pixels, at, kAdInk, text.c_str());
 }
 
+bool ImGuiOverlay::HidesScreen() { return ads::Network::Instance().Snapshot().fullScreen.has_value(); }
+
 void ImGuiOverlay::DrawBanners(ImDrawList& list, const ads::NetworkSnapshot& snap) {
     for (const ads::BannerSnapshot& b : snap.banners) {
         if (!b.onScreen || b.widthPixels <= 0 || b.heightPixels <= 0) continue;

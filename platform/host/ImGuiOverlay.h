@@ -41,6 +41,8 @@ public:
     /// `frameSeconds` feeds the frame-rate counter, drawn bottom-right when shown.
     void Draw(ImDrawList& background, int width, int height, double frameSeconds = 0);
     void SetShowFps(bool show) { showFps_ = show; }
+    /// True while a full-screen ad is up: its opaque page hides the whole game.
+    static bool HidesScreen();
     /// Carries out what the overlay's buttons were clicked for this frame.
     void RunActions();
     /// True when the last frame's overlay covers `point` (screen pixels): a press there

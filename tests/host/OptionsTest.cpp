@@ -7,14 +7,25 @@ namespace {
 
 TEST(Options, ReadsEveryOption) {
     const auto r = ParseOptions({"--headless", "--scene", "GamePlay", "--data-dir", "/tmp/d", "--assets", "/a",
-                                 "--frames", "120"});
+                                 "--frames", "120", "--profile"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(*r.options.scene, "GamePlay");
     EXPECT_EQ(*r.options.dataDir, "/tmp/d");
     EXPECT_EQ(*r.options.assets, "/a");
     EXPECT_EQ(*r.options.frames, 120);
+    EXPECT_TRUE(r.options.profile);
+    EXPECT_FALSE(ParseOptions({}).options.profile);
     EXPECT_TRUE(ParseOptions({"--script", "x.gw"}).options.headless) << "scripts always run headless";
+
+    const auto window = ParseOptions({"--msaa", "8", "--no-vsync", "--frame-stats", "--seconds", "2.5"});
+    ASSERT_EQ(window.error, "");
+    EXPECT_FALSE(window.options.headless);
+    EXPECT_EQ(*window.options.msaa, 8);
+    EXPECT_FALSE(window.options.vsync);
+    EXPECT_TRUE(window.options.frameStats);
+    EXPECT_DOUBLE_EQ(*window.options.seconds, 2.5);
+    EXPECT_FALSE(ParseOptions({}).options.msaa) << "unset: the window picks by the renderer";
 }
 
 TEST(Options, RejectsWhatItDoesNotKnow) {
@@ -25,6 +36,8 @@ TEST(Options, RejectsWhatItDoesNotKnow) {
         {{"--frames", "-3"}, "--frames takes a whole number"},
         {{"--seconds", "nan"}, "--seconds takes a number"},
         {{"--data-dir", "--headless"}, "--data-dir needs a value"},
+        {{"--msaa", "3"}, "--msaa takes 0, 2, 4 or 8"},
+        {{"--msaa"}, "--msaa needs a value"},
     };
     for (const auto& [args, message] : cases)
         EXPECT_NE(ParseOptions(args).error.find(message), std::string::npos) << message;

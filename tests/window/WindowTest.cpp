@@ -200,6 +200,66 @@ TEST_F(WindowTest, DrawsTheSkyTheBoxWhereTheCameraSeesItAndTheWidgets) {
     EXPECT_TRUE(Near(At(s, panelCentre), kSky)) << Describe(At(s, panelCentre));
 }
 
+// A widget over the whole screen: see-through, the scene shows under it; opaque, it is
+// all that shows of what lies under it, while the widgets after it still draw over it.
+TEST_F(WindowTest, AWidgetOverTheWholeScreenHidesTheSceneOnlyWhenOpaque) {
+    GameObject& cover = Object("Canvas/Cover");
+    Image& image = *cover.GetComponent<Image>();
+    cover.SetActive(true);
+    const Vec2 box = Project(Vec3(1.5f, 0, -0.5f));
+    const Vec2 sky(1280 * 0.5f, 720 * 0.12f);
+    const Rect button = ScreenRectOf("Canvas/Open");
+    const Vec2 inButton(button.x + 6, button.y + 6);
+
+    image.color = Color(0.5f, 0.5f, 0.5f, 0.5f);
+    Screenshot s = Shot();
+    EXPECT_TRUE(Near(At(s, sky), kSky * 0.5f + Color(0.25f), 0.05f)) << Describe(At(s, sky));
+    EXPECT_GT(At(s, box).r, At(s, box).g + 0.1f) << "the red box shows through: " << Describe(At(s, box));
+
+    image.color = Color(0.5f, 0.5f, 0.5f, 1);
+    s = Shot();
+    EXPECT_TRUE(Near(At(s, sky), Color(0.5f))) << Describe(At(s, sky));
+    EXPECT_TRUE(Near(At(s, box), Color(0.5f))) << "the scene is hidden: " << Describe(At(s, box));
+    EXPECT_TRUE(Near(At(s, inButton), kButtonGreen)) << "a later widget is drawn over it: " << Describe(At(s, inButton));
+
+    image.fillAmount = 0.5f;  // half of it: the scene shows on the other half
+    s = Shot();
+    EXPECT_TRUE(Near(At(s, Vec2(1280 * 0.9f, 720 * 0.12f)), kSky)) << Describe(At(s, Vec2(1280 * 0.9f, 720 * 0.12f)));
+}
+
+// A picture drawn much smaller than it is shows its smaller copies: a fine red and blue
+// checker at a tenth of its size is their average, purple, with no level left out.
+TEST_F(WindowTest, APictureDrawnSmallShowsTheAverageOfItsPixels) {
+    GameObject& panel = Object("Canvas/Panel");
+    panel.GetComponent<RectTransform>()->sizeDelta = Vec2(9, 9);  // 6 x 6 pixels at 1280 x 720
+    panel.GetComponent<Image>()->color = Color(1);
+    panel.GetComponent<Image>()->sprite = Sprite::Find("checker:#ff0000:#0000ff:32");
+    panel.SetActive(true);
+    const Screenshot s = Shot();
+    const Color c = At(s, ScreenRectOf("Canvas/Panel").center());
+    EXPECT_TRUE(Near(c, Color(0.5f, 0, 0.5f, 1), 0.08f)) << Describe(c);
+}
+
+// With multisampling asked for, the scene goes through a multisampled framebuffer and is
+// resolved onto the screen: the picture is the same, edges aside.
+TEST_F(WindowTest, WithMultisamplingTheSceneIsDrawnAsWithout) {
+    window.Detach();
+    WindowSettings settings;
+    settings.audio = false;
+    settings.vsync = false;
+    settings.msaa = 4;
+    std::string error;
+    ASSERT_TRUE(window.Open(settings, error)) << error;
+    window.Attach(*world);
+    Frames(2);
+    const Screenshot s = Shot();
+    EXPECT_TRUE(Near(At(s, Vec2(640, 86)), kSky)) << Describe(At(s, Vec2(640, 86)));
+    const Color boxColour = At(s, Project(Vec3(1.5f, 0, -0.5f)));
+    EXPECT_GT(boxColour.r, 2 * boxColour.g) << Describe(boxColour);
+    const Rect button = ScreenRectOf("Canvas/Open");
+    EXPECT_TRUE(Near(At(s, Vec2(button.x + 6, button.y + 6)), kButtonGreen)) << "widgets over it";
+}
+
 TEST_F(WindowTest, TheScreenFollowsTheWindowSize) {
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 960, 600);
     for (int i = 0; i < 60 && Screen::width() != 960; ++i) Frames(1);
