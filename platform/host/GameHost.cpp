@@ -1,13 +1,13 @@
 #include "platform/host/GameHost.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "platform/core/Core.h"
 #include "platform/host/Automation.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneJson.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/SdkSystem.h"
 #include "platform/store/Store.h"
@@ -45,6 +45,12 @@ int GameHost::Start(const Options& options, const HostPaths& paths, std::string&
         return 2;
     }
     Assets::SetRoot(*root.value);
+    Texture::SetFolder(*root.value);
+    if (options.headless)
+        Application::SetUrlOpener([](const std::string& url) {
+            Log::Info("Opened " + url + " (headless: recorded, no browser started)");
+            return true;
+        });
 
     world_ = std::make_unique<World>();
     world_->System<SdkSystem>();
@@ -81,15 +87,13 @@ int GameHost::RunHeadless(const Options& options) {
 }
 
 int GameHost::RunScript(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        std::cerr << "groundworks: cannot read the script " << path << "\n";
+    std::string source;
+    if (!ReadTextFile(path, source)) {
+        std::cerr << "groundworks: cannot read the script " << UnreadableFile(path) << "\n";
         return 2;
     }
-    std::stringstream source;
-    source << in.rdbuf();
     std::string error;
-    const std::vector<ScriptLine> lines = ParseScript(source.str(), error);
+    const std::vector<ScriptLine> lines = ParseScript(source, error);
     if (!error.empty()) {
         std::cerr << path << ": " << error << "\n";
         return 2;

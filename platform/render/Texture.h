@@ -34,7 +34,8 @@ public:
     static std::shared_ptr<Texture> Find(std::string_view name);
     /// Makes `texture` findable under `name` (replacing one of that name).
     static void Register(const std::string& name, std::shared_ptr<Texture> texture);
-    /// The folder PNG names are read from (default: the working folder).
+    /// The folder PNG names are read from (the game sets its data folder; default: the
+    /// working folder). A name that leads outside it, through a link too, is refused.
     static void SetFolder(std::string folder);
     /// A texture of one colour, `size` pixels square.
     static std::shared_ptr<Texture> Solid(const Color& color, int size = kGeneratedSize);

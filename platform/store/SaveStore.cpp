@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 #include "platform/store/DamagedFile.h"
 
 namespace gw {
@@ -315,7 +316,7 @@ bool SaveStore::SetFloat(std::string_view key, float value) {
 }
 
 bool SaveStore::SetString(std::string_view key, std::string_view value) {
-    return Put(key, std::string(value));
+    return Put(key, ValidUtf8(value));  // the file holds only well-formed text
 }
 
 std::int32_t SaveStore::GetInt(std::string_view key, std::int32_t defaultValue) {
@@ -327,7 +328,7 @@ float SaveStore::GetFloat(std::string_view key, float defaultValue) {
 }
 
 std::string SaveStore::GetString(std::string_view key, std::string_view defaultValue) {
-    return Read<std::string>(key, std::string(defaultValue));
+    return ValidUtf8(Read<std::string>(key, std::string(defaultValue)));  // a damaged file may hold any bytes
 }
 
 bool SaveStore::Put(std::string_view key, const PrefValue& value) {

@@ -24,6 +24,9 @@ TEST(Options, RejectsWhatItDoesNotKnow) {
         {{"--frames", "ten"}, "--frames takes a whole number"},
         {{"--frames", "-3"}, "--frames takes a whole number"},
         {{"--seconds", "nan"}, "--seconds takes a number"},
+        {{"--seconds", "1e300"}, "--seconds takes a number of seconds from 0 to 604800"},
+        {{"--seconds", "1e13"}, "--seconds takes a number"},
+        {{"--frames", "9223372036854775807"}, "--frames takes a whole number of frames from 0 to 36288000"},
         {{"--data-dir", "--headless"}, "--data-dir needs a value"},
     };
     for (const auto& [args, message] : cases)
