@@ -51,6 +51,7 @@ struct FieldInfo {
     FieldType type;
     std::function<void(Component&, const FieldValue&)> set;  // throws std::invalid_argument on a bad value
     std::function<FieldValue(const Component&)> get;
+    std::function<void(Component&)> nameReferences;  // labels the field's handles (NameReferences)
 };
 
 /// The object a registered operation runs on: a component, or the object itself.
@@ -256,6 +257,7 @@ struct ListTraits {
         for (const FieldValue& e : v.As<FieldValue::ListValue>()) {
             U item{};
             FieldTraits<U>::From(e, item, label);
+            if constexpr (requires { item.SetLabel(label, 0); }) item.SetLabel(label, static_cast<int>(out.size()));
             out.push_back(std::move(item));
         }
     }
@@ -346,6 +348,7 @@ public:
             FieldTraits<M>::From(v, static_cast<T&>(c).*member, name);
         };
         f.get = [member](const Component& c) { return FieldTraits<M>::To(static_cast<const T&>(c).*member); };
+        f.nameReferences = [member, name](Component& c) { NameReferences(static_cast<T&>(c).*member, name); };
         info_.fields.push_back(std::move(f));
         return *this;
     }

@@ -183,6 +183,7 @@ private:
     void RunSequences();
     void RunDelayedCalls();
     void EndFrame();
+    void RemoveDueObjects();  // objects whose destruction is due: OnDisable, OnDestroy, gone
     void Schedule(uint64_t id, SequenceEntry& e);
     /// Resumes one step; false when it finished, failed or died.
     bool Step(uint64_t id, SequenceEntry& e);
