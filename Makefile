@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= default
 BUILD := $(if $(filter sanitize,$(PRESET)),build-sanitize,build)
 
-.PHONY: play test deps build bench sanitize clean
+.PHONY: play test deps build bench killtest sanitize clean
 
 play: build
 	./$(BUILD)/app/groundworks $(ARGS)
@@ -20,7 +20,12 @@ build: deps
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
 bench: build
-	./$(BUILD)/bench/groundworks_bench
+	bash bench/run.sh $(BUILD)
+
+# The saved data killed 10,000 times while writing and saving (the test suite kills it 30).
+KILLS ?= 10000
+killtest: build
+	GW_KILL_ROUNDS=$(KILLS) ./$(BUILD)/tests/store/test_store --gtest_filter='SaveStoreCrash.*'
 
 sanitize:
 	$(MAKE) test PRESET=sanitize
