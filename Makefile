@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= default
 BUILD := $(if $(filter sanitize,$(PRESET)),build-sanitize,build)
 
-.PHONY: play test deps build bench killtest sanitize clean
+.PHONY: play test deps build bench killtest fuzz soak sanitize clean
 
 play: build
 	./$(BUILD)/app/groundworks $(ARGS)
@@ -27,8 +27,23 @@ KILLS ?= 10000
 killtest: build
 	GW_KILL_ROUNDS=$(KILLS) ./$(BUILD)/tests/store/test_store --gtest_filter='SaveStoreCrash.*'
 
+# Each fuzz target under fuzz/ for FUZZ_SECONDS (default 120) with clang's libFuzzer.
+fuzz:
+	JOBS=$(JOBS) bash scripts/fuzz.sh
+
+# Each fuzz target under fuzz/ for FUZZ_SECONDS (default 120) with clang's libFuzzer.
+fuzz:
+	JOBS=$(JOBS) bash scripts/fuzz.sh
+
+# The soak player for SOAK_SECONDS of game time (default an hour) under ASan and UBSan.
+SOAK_SECONDS ?= 3600
+SEED ?= 1
+soak:
+	$(MAKE) build PRESET=sanitize
+	./build-sanitize/tests/soak/groundworks_soak --game-seconds $(SOAK_SECONDS) --seed $(SEED)
+
 sanitize:
 	$(MAKE) test PRESET=sanitize
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz build-fuzz

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the game needs to build, test and play.
 # Only what is missing is installed; `apt-get update` runs once, and only then.
+# Arguments name further packages to install the same way.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   time
 )
+# Further packages a target asks for (make fuzz: clang and its fuzzer runtime).
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
