@@ -33,12 +33,28 @@ constexpr double kFrame = GameHost::kStep;
 constexpr double kLongestStill = 30;   // real seconds at time scale 0 with no ad on screen
 constexpr double kLongestNoWay = 60;   // real seconds with nothing to work and no ad
 
+// Under AddressSanitizer freed memory waits in a quarantine (256 MB by default) before it
+// is reused, so the resident size climbs by that much in any long run; what the game
+// really holds is the allocator's count of live bytes, and that is what must stay flat.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer runtime's own
+constexpr bool kSanitized = true;
+double HeldMb() { return __sanitizer_get_current_allocated_bytes() / (1024.0 * 1024.0); }
+#else
+constexpr bool kSanitized = false;
+double HeldMb();
+#endif
+
 double ResidentMb() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+double HeldMb() { return ResidentMb(); }
+#endif
 
 template <class T>
 T* Owner(GameObject* o) {
@@ -81,7 +97,7 @@ public:
 
     int Play(double gameSeconds) {
         const double startMb = ResidentMb();
-        double settledMb = 0;
+        double settledMb = 0, settledHeld = 0;
         std::cout << "soak: seed " << seed_ << ", " << gameSeconds << " s of game time; resident " << startMb
                   << " MB at start\n";
         const long long maxFrames = static_cast<long long>(gameSeconds / kFrame) * 4 + 36000;
@@ -89,17 +105,26 @@ public:
             Act();
             const int wait = Between(6, 180);  // 0.1 to 3 s before the next move
             for (int i = 0; i < wait && !failed_; ++i) Frame();
-            if (settledMb == 0 && world_.time() >= gameSeconds / 10) settledMb = ResidentMb();
+            if (settledMb == 0 && world_.time() >= gameSeconds / 10) {
+                settledMb = ResidentMb();
+                settledHeld = HeldMb();
+            }
         }
-        const double endMb = ResidentMb();
-        if (settledMb == 0) settledMb = endMb;
+        const double endMb = ResidentMb(), endHeld = HeldMb();
+        if (settledMb == 0) {
+            settledMb = endMb;
+            settledHeld = endHeld;
+        }
         std::cout << "soak: " << world_.time() / 3600 << " game hours in " << frames_ << " frames, " << actions_
                   << " moves, " << errors_ << " error lines; scenes:";
         for (const auto& [scene, n] : scenes_) std::cout << " " << scene << " x" << n;
         std::cout << "\nsoak: resident " << startMb << " MB at start, " << settledMb << " MB after a tenth, "
                   << endMb << " MB at end\n";
-        if (!failed_ && endMb > settledMb + std::max(64.0, settledMb / 2))
-            Fail("memory grew from " + std::to_string(settledMb) + " MB to " + std::to_string(endMb) + " MB");
+        if (kSanitized)
+            std::cout << "soak: heap in use " << settledHeld << " MB after a tenth, " << endHeld
+                      << " MB at end (the resident size includes the sanitizer's quarantine)\n";
+        if (!failed_ && endHeld > settledHeld + std::max(64.0, settledHeld / 2))
+            Fail("memory grew from " + std::to_string(settledHeld) + " MB to " + std::to_string(endHeld) + " MB");
         return failed_ ? 1 : 0;
     }
 
