@@ -171,7 +171,7 @@ private:
         ++actions_;
         if (background_) return;
         if (AdOnScreen()) {
-            noWay_ = 0;
+            lastWay_ = frames_;
             if (Chance(0.6)) ads::Network::Instance().CloseFullScreenAd();
             else if (Chance(0.2)) ads::Network::Instance().ClickFullScreenAd();
             return;
@@ -183,10 +183,10 @@ private:
             return;
         }
         const std::vector<Control> controls = Reachable(world_);
-        noWay_ = controls.empty() ? noWay_ + 1 : 0;
+        if (!controls.empty()) lastWay_ = frames_;
         if (controls.empty()) {
-            // Loading screens have nothing to work for a while; a run of empty looks is not.
-            if (noWay_ * 1.5 > kLongestNoWay) Fail("nothing on screen could be worked for a minute");
+            // Loading screens have nothing to work for a while; a minute of that is a dead end.
+            if ((frames_ - lastWay_) * kFrame > kLongestNoWay) Fail("nothing on screen could be worked for a minute");
             return;
         }
         if (Chance(0.25)) return HoldKey();
@@ -224,8 +224,8 @@ private:
     World& world_;
     std::mt19937_64 rng_;
     uint64_t seed_ = 0;
-    long long frames_ = 0, actions_ = 0, errors_ = 0, returnAt_ = 0;
-    int nextPointer_ = 0, noWay_ = 0;
+    long long frames_ = 0, actions_ = 0, errors_ = 0, returnAt_ = 0, lastWay_ = 0;
+    int nextPointer_ = 0;
     double still_ = 0;
     bool background_ = false, failed_ = false;
     std::multimap<long long, std::function<void()>> releases_;
