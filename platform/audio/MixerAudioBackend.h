@@ -1,8 +1,8 @@
 // MixerAudioBackend: sound through SDL2_mixer, for the windowed host.
 //
-// Provides: synthesised clips turned into the device's format once each and cached,
-// voices on mixer channels (32), per-voice volume, pause, resume, stop, looping, and
-// the master volume. Leaves out: decoding sound files (WAV/OGG), pitch, 3D placement.
+// Provides: clips (synthesised or read from files) turned into the device's format once
+// each and cached, voices on mixer channels (32), per-voice volume, pause, resume, stop,
+// looping, and the master volume. Leaves out: pitch, 3D placement.
 #pragma once
 
 #include <map>

@@ -371,11 +371,7 @@ void World::Remove(GameObject& root) {
         }
         for (auto& s : systems_) s->OnObjectRemoved(*o);
     }
-    if (Transform* p = root.transform_.parent()) {
-        auto& sib = p->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), &root.transform_), sib.end());
-        root.transform_.parent_ = nullptr;
-    }
+    root.transform_.Unlink();
 }
 
 void World::RemoveDueObjects() {

@@ -5,7 +5,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/host/Automation.h"
-#include "platform/render/Texture.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneJson.h"
 #include "platform/sdk/Sdk.h"
@@ -47,7 +47,6 @@ int GameHost::Start(const Options& options, const HostPaths& paths, std::string&
         return 2;
     }
     Assets::SetRoot(*root.value);
-    Texture::SetFolder(*root.value);
     if (options.headless)
         Application::SetUrlOpener([](const std::string& url) {
             Log::Info("Opened " + url + " (headless: recorded, no browser started)");
@@ -77,7 +76,11 @@ int GameHost::Start(const Options& options, const HostPaths& paths, std::string&
     return 0;
 }
 
+// Headless, nobody sees the pictures: the frame is built only when asked for.
+void GameHost::StopBuildingFrames() { world_->System<RenderSystem>().SetBuildsFrames(false); }
+
 int GameHost::RunHeadless(const Options& options) {
+    StopBuildingFrames();
     long long limit = -1;
     if (options.frames) limit = *options.frames;
     else if (options.seconds) limit = std::llround(*options.seconds / kStep);
@@ -100,6 +103,7 @@ int GameHost::RunScript(const std::string& path) {
         std::cerr << path << ": " << error << "\n";
         return 2;
     }
+    StopBuildingFrames();
     AutomationRunner runner(*world_, [this](double s) { world_->Tick(s); }, std::cout, std::cerr);
     return runner.Run(lines).exitCode;
 }

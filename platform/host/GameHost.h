@@ -37,6 +37,8 @@ public:
     static constexpr double kStep = 1.0 / 60.0;
 
 private:
+    void StopBuildingFrames();
+
     std::unique_ptr<World> world_;
     std::unique_ptr<SaveStore> store_;
 };

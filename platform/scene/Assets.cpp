@@ -35,6 +35,7 @@ bool HoldsGameData(const std::string& dir) {
 void Assets::SetRoot(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     RootDir() = std::move(dir);
+    AssetRegistry::SetDataRoot(RootDir());
     Resources::ClearCache();
 }
 
@@ -63,23 +64,6 @@ Loaded<std::string> Assets::ReadFile(const std::string& path) {
     std::string text;
     if (!ReadTextFile(*real, text)) return Loaded<std::string>::Fail(path + ": cannot be read");
     return {std::move(text), {}};
-}
-
-bool IsSafeAssetName(std::string_view name) {
-    if (name.empty()) return false;
-    bool partStart = true;
-    for (char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f || c == '\\') return false;
-        if (c == '/') {
-            if (partStart) return false;  // empty part: "a//b", "/a"
-            partStart = true;
-            continue;
-        }
-        if (partStart && c == '.') return false;  // ".", "..", hidden files
-        partStart = false;
-    }
-    return !partStart;
 }
 
 Loaded<std::string> FindAssetRoot(std::optional<std::string> override, std::string sourceDir,
