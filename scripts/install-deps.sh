@@ -2,6 +2,7 @@
 # Installs every Debian package the game needs to build, test and play, or, given
 # package names, those instead (tools/install-tools.sh passes the art tools').
 # Only what is missing is installed; `apt-get update` runs once, and only then.
+# Arguments name further packages to install the same way.
 set -euo pipefail
 
 packages=("$@")
@@ -15,6 +16,8 @@ packages=("$@")
   xvfb xauth libgl1-mesa-dri
   time
 )
+# Further packages a target asks for (make fuzz: clang and its fuzzer runtime).
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

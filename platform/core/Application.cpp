@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
 #include <map>
 #include <random>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -25,6 +27,13 @@ bool SpawnOpener(const std::string& url) {
         Log::Error("Could not start the system browser for " + url);
         return false;
     }
+    // The opener hands the address to the browser and ends; wait for it on the side so it
+    // does not stay behind as a finished child for the rest of the run.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 
@@ -77,7 +86,9 @@ bool Application::OpenURL(const std::string& url) {
     return State().opener ? State().opener(url) : false;
 }
 
-void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { State().opener = std::move(opener); }
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
+    State().opener = opener ? std::move(opener) : SpawnOpener;
+}
 const std::vector<std::string>& Application::OpenedUrls() { return State().opened; }
 void Application::Quit() { State().quit = true; }
 bool Application::QuitRequested() { return State().quit; }

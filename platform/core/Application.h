@@ -14,7 +14,8 @@ public:
     /// Opens an http or https URL in the system browser, passed as one argument to the
     /// opener (never through a shell). Anything else is refused with a logged error.
     static bool OpenURL(const std::string& url);
-    /// Replaces the opener (headless runs and tests record instead of opening).
+    /// Replaces the opener (headless runs and tests record instead of opening); an empty
+    /// one puts back the system browser.
     static void SetUrlOpener(std::function<bool(const std::string&)> opener);
     static const std::vector<std::string>& OpenedUrls();
     static bool IsSafeUrl(std::string_view url);

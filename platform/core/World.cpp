@@ -64,8 +64,9 @@ void Collect(GameObject& root, std::vector<GameObject*>& out) {
 
 }  // namespace
 
-void ThrowMissing(const char* label, bool wasSet) {
+void ThrowMissing(const char* label, bool wasSet, int index) {
     std::string what = label ? "'" + std::string(label) + "'" : std::string("a reference");
+    if (index >= 0) what += " [" + std::to_string(index) + "]";
     throw MissingReference(what + (wasSet ? " was destroyed" : " is not set"));
 }
 
@@ -440,24 +441,28 @@ void World::Remove(GameObject& root) {
     root.transform_.Unlink();
 }
 
-void World::EndFrame() {
-    if (destroyPending_) {
-        destroyPending_ = false;
-        std::vector<GameObject*> due;
-        for (auto& o : objects_) {
-            if (o->destroyed_ || o->destroyAtNs_ == -1) continue;
-            if (o->destroyAtNs_ <= gameNs_) due.push_back(o.get());
-            else destroyPending_ = true;
-        }
-        for (GameObject* o : due)
-            if (!o->destroyed_) Remove(*o);
-        if (!due.empty()) {
-            Compact();
-        }
+void World::RemoveDueObjects() {
+    if (!destroyPending_) return;
+    destroyPending_ = false;
+    std::vector<GameObject*> due;
+    for (auto& o : objects_) {
+        if (o->destroyed_ || o->destroyAtNs_ == -1) continue;
+        if (o->destroyAtNs_ <= gameNs_) due.push_back(o.get());
+        else destroyPending_ = true;
     }
+    for (GameObject* o : due)
+        if (!o->destroyed_) Remove(*o);
+    if (!due.empty()) Compact();
+}
+
+void World::EndFrame() {
+    RemoveDueObjects();
     std::vector<std::function<void()>> calls;
     calls.swap(endOfFrame_);
     for (auto& c : calls) SafeCall(nullptr, "engine", "end of frame", c);
+    // A scene loaded just now has woken; what its wake destroyed (a second copy of an
+    // object kept across loads) goes before the next frame shows or plays it.
+    if (!calls.empty()) RemoveDueObjects();
     ticking_ = false;
     if (compactPending_) Compact();
     if (sweepSequences_) SweepSequences();

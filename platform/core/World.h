@@ -196,6 +196,7 @@ private:
     void RunDelayedCalls();
     void FreeDelayed(uint32_t index);
     void EndFrame();
+    void RemoveDueObjects();  // objects whose destruction is due: OnDisable, OnDestroy, gone
     /// The live sequence `id` names, or null.
     SequenceEntry* FindSequence(uint64_t id);
     static uint64_t SlotId(uint32_t index, uint32_t generation) { return uint64_t{generation} << 32 | index; }

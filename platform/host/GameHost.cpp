@@ -1,15 +1,14 @@
 #include "platform/host/GameHost.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "platform/core/Core.h"
 #include "platform/host/Automation.h"
 #include "platform/render/Texture.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneJson.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/SdkSystem.h"
 #include "platform/store/Store.h"
@@ -50,6 +49,11 @@ int GameHost::Start(const Options& options, const HostPaths& paths, std::string&
     }
     Assets::SetRoot(*root.value);
     Texture::SetFolder(*root.value + "/" + kTextureFolder);
+    if (options.headless)
+        Application::SetUrlOpener([](const std::string& url) {
+            Log::Info("Opened " + url + " (headless: recorded, no browser started)");
+            return true;
+        });
 
     world_ = std::make_unique<World>();
     if (options.profile) {
@@ -98,15 +102,13 @@ void GameHost::ReportProfile(std::ostream& out) const {
 }
 
 int GameHost::RunScript(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        std::cerr << "groundworks: cannot read the script " << path << "\n";
+    std::string source;
+    if (!ReadTextFile(path, source)) {
+        std::cerr << "groundworks: cannot read the script " << UnreadableFile(path) << "\n";
         return 2;
     }
-    std::stringstream source;
-    source << in.rdbuf();
     std::string error;
-    const std::vector<ScriptLine> lines = ParseScript(source.str(), error);
+    const std::vector<ScriptLine> lines = ParseScript(source, error);
     if (!error.empty()) {
         std::cerr << path << ": " << error << "\n";
         return 2;

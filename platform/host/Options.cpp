@@ -8,14 +8,14 @@ namespace {
 
 bool ToNumber(const std::string& text, long long& out) {
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size() && out >= 0;
+    return ec == std::errc() && p == text.data() + text.size() && out >= 0 && out <= kMaxRunFrames;
 }
 
 bool ToSeconds(const std::string& text, double& out) {
     try {
         size_t used = 0;
         out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out) && out >= 0;
+        return used == text.size() && std::isfinite(out) && out >= 0 && out <= kMaxRunSeconds;
     } catch (...) {
         return false;
     }
@@ -77,11 +77,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--frames") {
             long long n = 0;
             if (value(v) && ToNumber(v, n)) o.frames = n;
-            else if (r.error.empty()) r.error = "--frames takes a whole number of frames, not '" + v + "'";
+            else if (r.error.empty()) r.error = "--frames takes a whole number of frames from 0 to " +
+                                                 std::to_string(kMaxRunFrames) + ", not '" + v + "'";
         } else if (a == "--seconds") {
             double s = 0;
             if (value(v) && ToSeconds(v, s)) o.seconds = s;
-            else if (r.error.empty()) r.error = "--seconds takes a number of seconds, not '" + v + "'";
+            else if (r.error.empty()) r.error = "--seconds takes a number of seconds from 0 to " +
+                                                 std::to_string(static_cast<long long>(kMaxRunSeconds)) + ", not '" + v + "'";
         } else {
             r.error = "unknown option '" + a + "' (see groundworks --help)";
         }

@@ -7,6 +7,11 @@
 
 namespace gw {
 
+/// The longest headless run or script step: a week of game time, so a typo cannot start
+/// a run that never ends.
+constexpr double kMaxRunSeconds = 7 * 24 * 3600.0;
+constexpr long long kMaxRunFrames = static_cast<long long>(kMaxRunSeconds) * 60;
+
 struct Options {
     bool headless = false;
     bool help = false;

@@ -201,6 +201,12 @@ TEST(TextureTest, NamesMakePicturesAndFileNamesStayInTheFolder) {
     EXPECT_EQ(Texture::Find("/etc/flag.png"), nullptr);
     EXPECT_TRUE(Log::ContainsError("not a file name inside the texture folder"));
     EXPECT_EQ(Texture::Find("missing.png"), nullptr);
+    const auto away = std::filesystem::temp_directory_path() / "gw-texture-away.png";
+    std::filesystem::copy_file(dir / "flag.png", away, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_symlink(away, dir / "away.png");
+    EXPECT_EQ(Texture::Find("away.png"), nullptr) << "a link out of the folder is not followed";
+    EXPECT_TRUE(Log::ContainsError("away.png] leads outside"));
+    std::filesystem::remove(away);
     std::filesystem::remove_all(dir);
     Texture::SetFolder("");  // back to the game's texture folder
     Log::SetEcho(true);
