@@ -34,6 +34,11 @@ int RunWindowed(gw::GameHost& host, const gw::Options& options) {
         std::cerr << "groundworks: " << error << "\n";
         return 2;
     }
+    settings.vsync = options.vsync;
+    if (options.msaa) settings.msaa = *options.msaa;
+    settings.frameStats = options.frameStats;
+    if (options.frames) settings.stopAfterFrames = *options.frames;
+    if (options.seconds) settings.stopAfterSeconds = *options.seconds;
     gw::WindowHost window;
     if (!window.Open(settings, error)) {
         std::cerr << "groundworks: cannot open a window: " << error << "\n"
@@ -45,10 +50,15 @@ int RunWindowed(gw::GameHost& host, const gw::Options& options) {
         return status;
     }
     window.Attach(host.world());
-    if (!options.autoplay) return window.Run();
+    if (!options.autoplay) {
+        const int status = window.Run();
+        host.ReportProfile(std::cerr);
+        return status;
+    }
     // The autopilot plays on the headless step, so that a run in a window is the same run.
     gw::Autopilot pilot(host.world(), options.level, std::cout);
     while (!window.CloseRequested() && pilot.Step()) window.Frame(gw::GameHost::kStep);
+    host.ReportProfile(std::cerr);
     return pilot.ExitCode();
 }
 
@@ -75,8 +85,10 @@ int main(int argc, char** argv) {
         std::cerr << "groundworks: " << error << "\n";
         return status;
     }
-    if (options.script) return host.RunScript(*options.script);
-    if (options.autoplay) return host.RunAutoplay(options);
-    if (options.replay) return host.RunReplay(*options.replay);
-    return host.RunHeadless(options);
+    const int status = options.script     ? host.RunScript(*options.script)
+                       : options.autoplay ? host.RunAutoplay(options)
+                       : options.replay   ? host.RunReplay(*options.replay)
+                                          : host.RunHeadless(options);
+    host.ReportProfile(std::cerr);
+    return status;
 }

@@ -37,7 +37,7 @@ public:
     /// Adds a component; on an active object it wakes and enables at once.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
-        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        auto c = Component::Make<T>(std::forward<Args>(args)...);
         T& ref = *c;
         Attach(std::move(c));
         return ref;
@@ -72,13 +72,18 @@ public:
     /// The path of object names from the scene root, joined by "/".
     std::string Path() const;
 
+    /// Rises with every object made: objects in scene (creation) order have rising serials.
+    uint64_t serial() const { return serial_; }
+
     int sceneId = 0;          // the scene load that made it; 0 for objects made in code
     bool keepAlive = false;   // kept across scene loads (set on the root)
     bool IsDestroyed() const { return destroyed_; }
 
 private:
     friend class World;
+    static inline uint64_t nextSerial_ = 0;
     World* world_;
+    uint64_t serial_ = ++nextSerial_;
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;
     bool activeSelf_ = true;

@@ -8,6 +8,17 @@
 
 namespace gw {
 
+Transform::~Transform() {
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    for (Transform* c : children_) {
+        c->parent_ = nullptr;
+        c->Changed();
+    }
+}
+
 Ref<Transform> Transform::SelfRef() {
     return Ref<Transform>(std::shared_ptr<Transform>(owner_->shared_from_this(), this));
 }
@@ -46,13 +57,50 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ++hierarchyStamp_;
+    Changed();
     if (worldPositionStays) SetPositionAndRotation(wp, wr);
     owner_->world().OnParentChanged(*owner_);
+}
+
+void Transform::Unlink() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_ = nullptr;
+    ++hierarchyStamp_;
+    Changed();
+}
+
+void Transform::Changed() {
+    changeStamp_ = ++nextStamp_;
+    if (stale_) return;
+    stale_ = inverseStale_ = true;
+    for (Transform* c : children_) c->Changed();
+}
+
+const Transform::WorldPose& Transform::Refresh() const {
+    const glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1), localScale_);
+    if (parent_) {
+        const WorldPose& up = parent_->Cached();
+        world_.matrix = up.matrix * local;
+        world_.position = Vec3(up.matrix * glm::vec4(localPosition_, 1.0f));
+        world_.rotation = up.rotation * localRotation_;
+    } else {
+        world_.matrix = local;
+        world_.position = localPosition_;
+        world_.rotation = localRotation_;
+    }
+    stale_ = false;
+    inverseStale_ = true;
+    return world_;
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
     localRotation_ = q;
     eulerHintValid_ = false;
+    Changed();
 }
 
 Vec3 Transform::localEulerAngles() const {
@@ -63,25 +111,17 @@ void Transform::SetLocalEulerAngles(const Vec3& degrees) {
     localRotation_ = EulerToQuat(degrees);
     eulerHint_ = degrees;
     eulerHintValid_ = true;
+    Changed();
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
-}
-
-Vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::position() const { return Cached().position; }
 
 void Transform::SetPosition(const Vec3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Changed();
 }
 
-Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+Quat Transform::rotation() const { return Cached().rotation; }
 
 void Transform::SetRotation(const Quat& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
@@ -105,11 +145,16 @@ void Transform::Translate(const Vec3& delta, Space space) {
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-    return Vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+    return Vec3(Cached().matrix * glm::vec4(local, 1.0f));
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
+    Cached();
+    if (inverseStale_) {
+        world_.inverse = glm::inverse(world_.matrix);
+        inverseStale_ = false;
+    }
+    return Vec3(world_.inverse * glm::vec4(world, 1.0f));
 }
 
 }  // namespace gw

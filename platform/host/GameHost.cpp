@@ -2,19 +2,19 @@
 
 #include <chrono>
 #include <cstdio>
-#include <optional>
-
-#include "platform/host/Autopilot.h"
-#include "platform/host/Replay.h"
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 
 #include "platform/core/Core.h"
 #include "platform/host/Automation.h"
+#include "platform/host/Autopilot.h"
+#include "platform/host/Replay.h"
+#include "platform/render/Texture.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneJson.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/SdkSystem.h"
 #include "platform/store/Store.h"
@@ -54,8 +54,18 @@ int GameHost::Start(const Options& options, const HostPaths& paths, std::string&
         return 2;
     }
     Assets::SetRoot(*root.value);
+    Texture::SetFolder(*root.value + "/" + kTextureFolder);
+    if (options.headless)
+        Application::SetUrlOpener([](const std::string& url) {
+            Log::Info("Opened " + url + " (headless: recorded, no browser started)");
+            return true;
+        });
 
     world_ = std::make_unique<World>();
+    if (options.profile) {
+        profile_ = std::make_unique<FrameProfileLog>();
+        world_->SetProfileLog(profile_.get());
+    }
     world_->System<SdkSystem>();
 
     const Loaded<BuildSettings> build = SceneManager::ReadBuildSettings();
@@ -78,7 +88,11 @@ int GameHost::Start(const Options& options, const HostPaths& paths, std::string&
     return 0;
 }
 
+// Headless, nobody sees the pictures: the frame is built only when asked for.
+void GameHost::StopBuildingFrames() { world_->System<RenderSystem>().SetBuildsFrames(false); }
+
 int GameHost::RunHeadless(const Options& options) {
+    StopBuildingFrames();
     long long limit = -1;
     if (options.frames) limit = *options.frames;
     else if (options.seconds) limit = std::llround(*options.seconds / kStep);
@@ -161,20 +175,23 @@ int GameHost::RunReplay(const std::string& path) {
     return 0;
 }
 
+void GameHost::ReportProfile(std::ostream& out) const {
+    if (profile_) out << profile_->Table();
+}
+
 int GameHost::RunScript(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        std::cerr << "groundworks: cannot read the script " << path << "\n";
+    std::string source;
+    if (!ReadTextFile(path, source)) {
+        std::cerr << "groundworks: cannot read the script " << UnreadableFile(path) << "\n";
         return 2;
     }
-    std::stringstream source;
-    source << in.rdbuf();
     std::string error;
-    const std::vector<ScriptLine> lines = ParseScript(source.str(), error);
+    const std::vector<ScriptLine> lines = ParseScript(source, error);
     if (!error.empty()) {
         std::cerr << path << ": " << error << "\n";
         return 2;
     }
+    StopBuildingFrames();
     AutomationRunner runner(*world_, [this](double s) { world_->Tick(s); }, std::cout, std::cerr);
     return runner.Run(lines).exitCode;
 }

@@ -3,6 +3,7 @@
 // headless loop. The windowed host shares the start-up.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -38,11 +39,18 @@ public:
     /// Runs an automation script headless; returns its exit status.
     int RunScript(const std::string& path);
 
+    /// With --profile: the frame profile table of the run so far, else nothing.
+    void ReportProfile(std::ostream& out) const;
+
     static constexpr double kStep = 1.0 / 60.0;
+    static constexpr const char* kTextureFolder = "Resources/Textures";  // under the data folder: "avatar0.png"...
 
 private:
+    void StopBuildingFrames();
+
     std::unique_ptr<World> world_;
     std::unique_ptr<SaveStore> store_;
+    std::unique_ptr<FrameProfileLog> profile_;
 };
 
 }  // namespace gw

@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace gw {
 namespace {
 
@@ -13,9 +16,36 @@ void SetSampling(GlTextures::Edges edges) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
+/// Uploads the levels below level 0 of a `width` x `height` RGBA picture, each the
+/// rounded average of 2 x 2 pixels of the one above (the last row or column of an odd
+/// size is left out, as OpenGL's level sizes are rounded down).
+void UploadSmallerLevels(int width, int height, const uint8_t* pixels) {
+    std::vector<uint8_t> above(pixels, pixels + size_t(width) * size_t(height) * 4), below;
+    for (int level = 1; width > 1 || height > 1; ++level) {
+        const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+        below.resize(size_t(w) * size_t(h) * 4);
+        for (int y = 0; y < h; ++y) {
+            const size_t row0 = size_t(std::min(2 * y, height - 1)) * size_t(width);
+            const size_t row1 = size_t(std::min(2 * y + 1, height - 1)) * size_t(width);
+            for (int x = 0; x < w; ++x) {
+                const size_t x0 = size_t(std::min(2 * x, width - 1)), x1 = size_t(std::min(2 * x + 1, width - 1));
+                for (size_t c = 0; c < 4; ++c) {
+                    const unsigned sum = above[(row0 + x0) * 4 + c] + above[(row0 + x1) * 4 + c] +
+                                         above[(row1 + x0) * 4 + c] + above[(row1 + x1) * 4 + c];
+                    below[(size_t(y) * size_t(w) + size_t(x)) * 4 + c] = uint8_t((sum + 2) / 4);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
+        above.swap(below);
+        width = w;
+        height = h;
+    }
+}
+
 }  // namespace
 
-GlTextures::GlTextures() {
+GlTextures::GlTextures(bool cpuMipmaps) : cpuMipmaps_(cpuMipmaps) {
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -29,9 +59,10 @@ GlTextures::~GlTextures() {
     glDeleteTextures(1, &white_);
 }
 
-unsigned GlTextures::Get(const std::shared_ptr<const Texture>& texture, Edges edges) {
+unsigned GlTextures::Get(const std::shared_ptr<const Texture>& texture, Edges edges, Look* look) {
     const bool usable = texture && texture->width > 0 && texture->height > 0 &&
                         texture->pixels.size() >= size_t(texture->width) * size_t(texture->height) * 4;
+    if (look) *look = Look{};
     if (!usable) return white_;
     Entry& e = entries_[Key{texture.get(), edges}];
     // A texture freed and another made at the same address is a new picture.
@@ -41,6 +72,7 @@ unsigned GlTextures::Get(const std::shared_ptr<const Texture>& texture, Edges ed
         e.texture = texture;
         Upload(e, *texture, edges);
     }
+    if (look) *look = e.look;
     return e.name;
 }
 
@@ -51,9 +83,17 @@ void GlTextures::Upload(Entry& e, const Texture& texture, Edges edges) {
     // Rows go up top row first, so texture v = 0 is the picture's top edge.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture.pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (cpuMipmaps_) UploadSmallerLevels(texture.width, texture.height, texture.pixels.data());
+    else glGenerateMipmap(GL_TEXTURE_2D);
     SetSampling(edges);
     e.pixels = texture.pixels.data();
+    const size_t bytes = size_t(texture.width) * size_t(texture.height) * 4;
+    const uint8_t* p = texture.pixels.data();
+    e.look = Look{true, true, Color(p[0], p[1], p[2], p[3]) / 255.0f};
+    for (size_t i = 0; i < bytes && (e.look.opaque || e.look.oneColour); i += 4) {
+        e.look.opaque = e.look.opaque && p[i + 3] == 255;
+        e.look.oneColour = e.look.oneColour && std::equal(p + i, p + i + 4, p);
+    }
     e.width = texture.width;
     e.height = texture.height;
 }

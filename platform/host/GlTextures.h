@@ -4,7 +4,11 @@
 // Provides: an upload on first use (RGBA8, mipmaps, linear filtering), with edges that
 // either repeat (surfaces and scrolled texture offsets wrap around) or stop at the edge
 // (sprites, so that a picture's bottom row never bleeds into its top); a fresh upload
-// when a texture's pixels were replaced; the release of textures the game no longer holds.
+// when a texture's pixels were replaced; whether a picture is opaque all over or one
+// colour (read at upload); the release of textures the game no longer holds.
+// Under a software renderer the mipmaps are made here, each level the average of 2 x 2
+// pixels of the one above: its own mipmap maker compiles shaders the first time, which
+// held up the first frame.
 // Leaves out: compressed formats, sRGB, per-texture filter or wrap settings.
 // Needs a current OpenGL 3.3 context for its whole life.
 #pragma once
@@ -14,21 +18,30 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/core/Math.h"
 #include "platform/render/Texture.h"
 
 namespace gw {
 
 class GlTextures {
 public:
-    GlTextures();
+    /// `cpuMipmaps`: make the mipmaps on the processor (for software renderers).
+    explicit GlTextures(bool cpuMipmaps = false);
     ~GlTextures();
     GlTextures(const GlTextures&) = delete;
     GlTextures& operator=(const GlTextures&) = delete;
 
     enum class Edges { Repeat, Clamp };
 
-    /// The GL texture name for `texture` (uploaded now if needed); a plain white one for null.
-    unsigned Get(const std::shared_ptr<const Texture>& texture, Edges edges = Edges::Repeat);
+    /// What is known of a picture's pixels from its upload.
+    struct Look {
+        bool opaque = true;       // every pixel's alpha is 255
+        bool oneColour = true;    // every pixel is `colour`
+        Color colour{1, 1, 1, 1};
+    };
+    /// The GL texture name for `texture` (uploaded now if needed); a plain white one for
+    /// null. With `look`, says what its pixels are like.
+    unsigned Get(const std::shared_ptr<const Texture>& texture, Edges edges = Edges::Repeat, Look* look = nullptr);
     /// A 1 x 1 white texture, for surfaces without a picture.
     unsigned White() const { return white_; }
     /// Deletes the GL textures of textures that no longer exist (call once a frame).
@@ -41,6 +54,7 @@ private:
         unsigned name = 0;
         const uint8_t* pixels = nullptr;  // what was uploaded, to see a replaced picture
         int width = 0, height = 0;
+        Look look;
     };
     struct Key {
         const Texture* texture;
@@ -54,6 +68,7 @@ private:
 
     std::unordered_map<Key, Entry, KeyHash> entries_;
     unsigned white_ = 0;
+    bool cpuMipmaps_ = false;
 };
 
 }  // namespace gw

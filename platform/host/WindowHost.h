@@ -3,9 +3,10 @@
 //
 // Provides: a resizable window (1280 x 720 to start) whose size the game's Screen
 // follows; the frame loop (events, World::Tick with the real time since the last
-// frame, capped, then the picture, vsync on); the 3D scene (GlSceneRenderer), every
-// canvas's widgets and the immediate-mode draws (ImGuiCanvas), the SDKs' test ads and
-// consent form (ImGuiOverlay); keys into Input ("W", "A", "S", "D", "Up", "Down",
+// frame, capped, then the picture, vsync on); the 3D scene (GlSceneRenderer, 4x
+// multisampled unless the renderer is a software one), every canvas's widgets and the
+// immediate-mode draws (ImGuiCanvas), the SDKs' test ads and consent form
+// (ImGuiOverlay); keys into Input ("W", "A", "S", "D", "Up", "Down",
 // "Left", "Right", "Space", "H", "Escape", letters and digits by their position on the
 // keyboard); the mouse and touch fingers into UiInput as pointers at screen points (a
 // press on a test ad or the consent form is theirs, not the game's); a game controller
@@ -42,13 +43,19 @@ class GlSceneRenderer;
 class GlTextures;
 class ImGuiCanvas;
 class ImGuiOverlay;
+class MixerAudioBackend;
 class World;
 
 struct WindowSettings {
     int width = 1280;   // pixels, at start; the player may resize
     int height = 720;   // pixels
     std::string title = "Groundworks";
-    bool vsync = true;
+    bool vsync = true;  // false: frames are neither synced nor paced (for measuring)
+    int msaa = -1;      // samples per pixel for smooth 3D edges; -1: 4, or none under a
+                        // software renderer, where they would halve the frame rate
+    bool frameStats = false;       // Run prints FrameStats' summary when it ends
+    long long stopAfterFrames = -1;   // Run ends after this many frames (-1: never)
+    double stopAfterSeconds = -1;     // ... or this many real seconds (-1: never)
     bool audio = true;  // open the sound device; without one the game plays silently
     std::string font = ImGuiFonts::kDefaultFont;
     std::string screenshot;    // when set, Run writes the screen here as a PNG and ends
@@ -76,6 +83,7 @@ class WindowHost {
 public:
     static constexpr int kMousePointer = 0;        // the mouse's pointer id; fingers count from 1
     static constexpr double kMaxFrameSeconds = 0.25;  // longest real time one frame hands the game
+    static constexpr const char* kIconFile = "Resources/Icons/groundworks.png";  // under the data folder
 
     WindowHost();
     ~WindowHost();
@@ -119,14 +127,24 @@ private:
     void OnWindowEvent(const SDL_Event& e);
     void OnKey(const SDL_KeyboardEvent& e);
     void OnEditingKey(const SDL_KeyboardEvent& e);
+    /// F11 and Alt+Enter: the window's own keys, never the game's. True when it was one.
+    bool OnWindowKey(const SDL_KeyboardEvent& e);
+    /// Losing the focus silences the game and lets go of every control; it is no trip
+    /// to the background (which would bring an app-open ad after each Alt+Tab).
+    void OnFocus(bool gained);
     void OnController(const SDL_Event& e);
     void SetKey(const std::string& name, bool down, std::set<std::string>& held);
     void UpdateGamepadAxes();
+    void HandOverOrbitDrag();
+    void ApplyDisplaySettings();
     void PointerDown(int id, Vec2 point);
     void PointerMove(int id, Vec2 point);
     void PointerUp(int id, Vec2 point);
     void ReleaseEverything();
     void SyncTextInput();
+    void ShowIcon();
+    bool IsFullscreen() const;
+    void SetFullscreen(bool on);
     void Resize();
     void DrawFrame(const RenderFrame& frame);
     Vec2 ToScreen(float windowX, float windowY) const;
@@ -141,7 +159,8 @@ private:
     bool sdl_ = false;       // SDL_Init succeeded: SDL_Quit on close
     bool imgui_ = false;
     bool imguiGl_ = false;
-    bool audioOpen_ = false;
+    MixerAudioBackend* mixer_ = nullptr;  // the sound backend we set, while it is ours
+    int samples_ = 0;           // multisampling of the 3D scene
     World* world_ = nullptr;
 
     ImGuiFonts fonts_;
@@ -161,6 +180,12 @@ private:
     bool textInput_ = false;
 
     Vec2 mouse_{-1, -1};        // window pixels
+    Vec2 orbitDrag_{0, 0};
+    struct AppliedDisplay {
+        int fullscreen = -2;  // the saved values last applied; -1 none saved, -2 not read yet
+        int vsync = -2;
+    } applied_;
+    int framesSinceSettings_ = 0;      // right-button drag since the last frame, window pixels
     bool mouseInside_ = false;
     bool mouseDown_ = false;
     bool mousePressed_ = false;  // went down since ImGui last looked, so quick clicks count

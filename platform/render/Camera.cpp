@@ -1,6 +1,5 @@
 #include "platform/render/Camera.h"
 
-#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
@@ -11,6 +10,8 @@
 namespace gw {
 
 void Camera::Awake() { world().System<RenderSystem>(); }
+void Camera::OnEnable() { world().System<RenderSystem>().Add(*this); }
+void Camera::OnDisable() { world().System<RenderSystem>().Remove(*this); }
 
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& t = transform();
@@ -23,16 +24,9 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> cameras;
     World* world = World::CurrentOrNull();
-    if (!world) return cameras;
-    for (const auto& o : world->Objects()) {
-        if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
-        for (const auto& c : o->components())
-            if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->isActiveAndEnabled()) cameras.push_back(cam);
-    }
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    return cameras;
+    RenderSystem* render = world ? world->FindSystem<RenderSystem>() : nullptr;
+    return render ? render->Cameras() : std::vector<Camera*>();
 }
 
 Camera* Camera::main() {

@@ -19,6 +19,8 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     /// World to camera space (camera looks along +z, y up).
     glm::mat4 ViewMatrix() const;
     /// Camera space to clip space for a screen of `aspect` = width / height.
@@ -29,6 +31,10 @@ public:
     static Camera* main();
     /// Every enabled camera on an active object, in rising depth.
     static std::vector<Camera*> allCameras();
+
+private:
+    friend class RenderSystem;
+    size_t renderSlot_ = 0;  // its place on the render system's list while enabled
 };
 
 }  // namespace gw

@@ -22,8 +22,10 @@ struct CameraView {
     Color background{0, 0, 0, 1};
 };
 
+class GameObject;
+
 struct MeshDraw {
-    std::string object;       // path of the renderer's object
+    const GameObject* object = nullptr;  // the renderer's object; null in a kept frame once it is gone
     glm::mat4 model{1};       // mesh to world
     std::shared_ptr<const Mesh> mesh;
     Color color{1, 1, 1, 1};

@@ -10,52 +10,130 @@
 namespace gw {
 namespace {
 
-void AddMesh(const GameObject& object, std::vector<MeshDraw>& out) {
-    const Renderer* renderer = object.GetComponent<Renderer>();
-    const MeshFilter* filter = object.GetComponent<MeshFilter>();
-    if (!renderer || !filter || !renderer->isActiveAndEnabled()) return;
-    auto mesh = filter->mesh.Lock();
-    if (!mesh) return;
-    MeshDraw d;
-    d.object = object.Path();
-    d.model = filter->ModelMatrix();
-    d.mesh = mesh;
-    d.color = filter->color;
-    for (size_t i = 0; i < renderer->materialCount(); ++i) d.materials.push_back(renderer->DrawnMaterial(i));
-    out.push_back(std::move(d));
-}
+// Drawn now: enabled, on an active object that is not on its way out.
+bool Live(const Component& c) { return c.isActiveAndEnabled() && !c.gameObject().IsDestroyed(); }
 
 }  // namespace
 
-RenderSystem::RenderSystem(World& world) : world_(world), backend_(std::make_unique<RecordingBackend>()) {}
-
-void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
-    backend_ = backend ? std::move(backend) : std::make_unique<RecordingBackend>();
+template <class T>
+void RenderSystem::Registry<T>::Add(T& c) {
+    const GameObject& o = c.gameObject();
+    c.renderSlot_ = entries.size();
+    // An object's components are only ever added to, so the first of a kind stays first.
+    entries.push_back({&c, o.serial(), o.template GetComponent<T>() == &c});
+    unsorted = true;
 }
 
-RenderFrame RenderSystem::BuildFrame() const {
-    RenderFrame f;
+template <class T>
+void RenderSystem::Registry<T>::Remove(T& c) {
+    const size_t slot = c.renderSlot_;
+    if (slot >= entries.size() || entries[slot].component != &c) return;
+    if (slot + 1 != entries.size()) {
+        entries[slot] = entries.back();
+        entries[slot].component->renderSlot_ = slot;
+        unsorted = true;
+    }
+    entries.pop_back();
+}
+
+template <class T>
+std::vector<RenderSystem::Entry<T>>& RenderSystem::Registry<T>::Sorted() {
+    if (unsorted) {
+        unsorted = false;
+        std::sort(entries.begin(), entries.end(), [](const Entry<T>& a, const Entry<T>& b) { return a.order < b.order; });
+        for (size_t i = 0; i < entries.size(); ++i) entries[i].component->renderSlot_ = i;
+    }
+    return entries;
+}
+
+RenderSystem::RenderSystem(World& world) : world_(world) { SetBackend(nullptr); }
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    if (backend) {
+        backend_ = std::move(backend);
+        recorder_ = dynamic_cast<RecordingBackend*>(backend_.get());
+    } else {
+        auto recording = std::make_unique<RecordingBackend>();
+        recorder_ = recording.get();
+        backend_ = std::move(recording);
+    }
+}
+
+void RenderSystem::Add(Camera& camera) { cameras_.Add(camera); }
+void RenderSystem::Remove(Camera& camera) { cameras_.Remove(camera); }
+void RenderSystem::Add(Renderer& renderer) { renderers_.Add(renderer); }
+void RenderSystem::Remove(Renderer& renderer) { renderers_.Remove(renderer); }
+
+std::vector<Camera*> RenderSystem::Cameras() {
+    std::vector<Camera*> cameras;
+    for (const Entry<Camera>& e : cameras_.Sorted())
+        if (Live(*e.component)) cameras.push_back(e.component);
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+void RenderSystem::Fill(RenderFrame& f) {
     f.frame = world_.frameCount();
     f.width = Screen::width();
     f.height = Screen::height();
     const float aspect = f.height > 0 ? float(f.width) / float(f.height) : 1.0f;
-    for (const auto& o : world_.Objects()) {
-        if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
-        if (const Camera* cam = o->GetComponent<Camera>(); cam && cam->isActiveAndEnabled())
-            f.cameras.push_back({o->Path(), cam->ViewMatrix(), cam->ProjectionMatrix(aspect), cam->depth,
-                                 cam->backgroundColor});
-        AddMesh(*o, f.meshes);
+
+    f.cameras.clear();
+    for (const Entry<Camera>& e : cameras_.Sorted()) {
+        const Camera& cam = *e.component;
+        if (!e.first || !Live(cam)) continue;
+        f.cameras.push_back({cam.gameObject().Path(), cam.ViewMatrix(), cam.ProjectionMatrix(aspect), cam.depth,
+                             cam.backgroundColor});
     }
     std::stable_sort(f.cameras.begin(), f.cameras.end(),
                      [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
-    f.overlay = pending_;
+
+    // Each draw is written over last frame's in place, so its material list keeps its room.
+    size_t n = 0;
+    for (Entry<Renderer>& e : renderers_.Sorted()) {
+        const Renderer& renderer = *e.component;
+        if (!e.first || !Live(renderer)) continue;
+        const GameObject& object = renderer.gameObject();
+        if (!e.filter && e.scanned != object.components().size()) {
+            e.filter = object.GetComponent<MeshFilter>();
+            e.scanned = object.components().size();
+        }
+        if (!e.filter) continue;
+        auto mesh = e.filter->mesh.Lock();
+        if (!mesh) continue;
+        if (n == f.meshes.size()) f.meshes.emplace_back();
+        MeshDraw& d = f.meshes[n++];
+        d.object = &object;
+        d.model = e.filter->ModelMatrix();
+        d.mesh = std::move(mesh);
+        d.color = e.filter->color;
+        d.materials.resize(renderer.materialCount());
+        for (size_t i = 0; i < d.materials.size(); ++i) d.materials[i] = renderer.DrawnMaterial(i);
+    }
+    f.meshes.resize(n);
+    f.overlay.swap(pending_);
+    pending_.clear();
+}
+
+void RenderSystem::OnObjectRemoved(GameObject& object) {
+    if (recorder_) recorder_->Forget(object);
+}
+
+RenderFrame RenderSystem::BuildFrame() {
+    RenderFrame f;
+    Fill(f);
+    pending_ = f.overlay;  // asking for the frame leaves this frame's draws queued
     return f;
 }
 
 void RenderSystem::Present() {
-    const RenderFrame frame = BuildFrame();
-    pending_.clear();
-    backend_->Render(frame);
+    if (!buildsFrames_) {
+        pending_.clear();
+        return;
+    }
+    Fill(scratch_);
+    if (recorder_) recorder_->Keep(scratch_);
+    else backend_->Render(scratch_);
 }
 
 }  // namespace gw

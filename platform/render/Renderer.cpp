@@ -8,6 +8,8 @@
 namespace gw {
 
 void Renderer::Awake() { world().System<RenderSystem>(); }
+void Renderer::OnEnable() { world().System<RenderSystem>().Add(*this); }
+void Renderer::OnDisable() { world().System<RenderSystem>().Remove(*this); }
 
 List<Ref<Material>>& Renderer::materials() {
     if (!instanced_) {

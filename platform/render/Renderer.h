@@ -19,6 +19,8 @@ public:
     List<Ref<Material>> sharedMaterials;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     /// This object's own copies of sharedMaterials, made on first use.
     List<Ref<Material>>& materials();
     /// The first of materials(); throws IndexOutOfRange when the list is empty.
@@ -28,6 +30,8 @@ public:
     size_t materialCount() const { return sharedMaterials.Items().size(); }
 
 private:
+    friend class RenderSystem;
+    size_t renderSlot_ = 0;  // its place on the render system's list while enabled
     std::vector<std::shared_ptr<Material>> owned_;
     List<Ref<Material>> instances_;
     bool instanced_ = false;

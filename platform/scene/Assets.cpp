@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/InsideFolder.h"
 #include "platform/scene/Resources.h"
+#include "platform/scene/SceneJson.h"
 
 namespace gw {
 namespace {
@@ -33,6 +35,7 @@ bool HoldsGameData(const std::string& dir) {
 void Assets::SetRoot(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     RootDir() = std::move(dir);
+    AssetRegistry::SetDataRoot(RootDir());
     Resources::ClearCache();
 }
 
@@ -50,21 +53,17 @@ std::string Assets::BuildSettingsPath() {
     return Under("Scenes", "build", ".json");
 }
 
-bool IsSafeAssetName(std::string_view name) {
-    if (name.empty()) return false;
-    bool partStart = true;
-    for (char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f || c == '\\') return false;
-        if (c == '/') {
-            if (partStart) return false;  // empty part: "a//b", "/a"
-            partStart = true;
-            continue;
-        }
-        if (partStart && c == '.') return false;  // ".", "..", hidden files
-        partStart = false;
-    }
-    return !partStart;
+Loaded<std::string> Assets::ReadFile(const std::string& path) {
+    const std::string& root = RootDir();
+    const bool under = root.empty() || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                                        path[root.size()] == '/');
+    if (!under) return Loaded<std::string>::Fail(path + ": not a path in the data folder " + root);
+    std::string why;
+    const auto real = ResolveInside(root, root.empty() ? path : path.substr(root.size() + 1), why);
+    if (!real) return Loaded<std::string>::Fail(path + ": " + why);
+    std::string text;
+    if (!ReadTextFile(*real, text)) return Loaded<std::string>::Fail(path + ": cannot be read");
+    return {std::move(text), {}};
 }
 
 Loaded<std::string> FindAssetRoot(std::optional<std::string> override, std::string sourceDir,

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Asset.h"  // IsSafeAssetName
 #include "platform/scene/LoadResult.h"
 
 namespace gw {
@@ -23,11 +24,11 @@ class Assets {
     static std::string PrefabPath(std::string_view name);
     /// Root()/Scenes/build.json
     static std::string BuildSettingsPath();
+    /// The text of a file named by one of the paths above. It must be a file that stays
+    /// inside the data folder once links are followed; otherwise the error names the path
+    /// and why ("no such file", "is a folder, not a file", "leads outside ...").
+    static Loaded<std::string> ReadFile(const std::string& path);
 };
-
-/// True for a usable scene or resource name: non-empty parts joined by "/", none
-/// starting with ".", no backslash or control characters.
-bool IsSafeAssetName(std::string_view name);
 
 /// The data folder for the executable: `override` (--assets DIR) when given, else
 /// `sourceDir` when it holds Scenes/ (a build run from its tree), else `installDir`

@@ -58,7 +58,10 @@ Loaded<std::shared_ptr<Prefab>> Resources::Find(std::string_view name) {
     if (Reading().count(name))
         return Result::Fail("prefab \"" + std::string(name) + "\" contains itself");
     Reading().emplace(name);
-    const PlanResult plan = SceneReader::ReadFile(Assets::PrefabPath(name), FileKind::Prefab);
+    const std::string path = Assets::PrefabPath(name);
+    const Loaded<std::string> text = Assets::ReadFile(path);
+    const PlanResult plan =
+        text ? SceneReader::Parse(*text.value, path, FileKind::Prefab) : PlanResult::Fail(text.error);
     Reading().erase(Reading().find(name));
     if (!plan) return Result::Fail(plan.error);
     auto prefab = std::make_shared<Prefab>();

@@ -99,6 +99,82 @@ TEST_F(RenderTest, DisabledCamerasAndRenderersDrawNothing) {
     EXPECT_EQ(Camera::main(), other.GetComponent<Camera>());
 }
 
+TEST_F(RenderTest, DrawsFollowSceneOrderWhateverOrderRenderersComeOnIn) {
+    GameObject& level = world.CreateObject("Level");
+    MeshRenderer& a = Box("A", "Default");
+    MeshRenderer& b = Box("B", "Default");
+    b.transform().SetParent(&level.transform());
+    MeshRenderer& c = Box("C", "Default");
+    GameObject& twoRenderers = world.CreateObject("Two");
+    twoRenderers.AddComponent<MeshFilter>().mesh = Mesh::Find("Cube");
+    MeshRenderer& firstOfTwo = twoRenderers.AddComponent<MeshRenderer>();
+    twoRenderers.AddComponent<MeshRenderer>();
+    world.CreateObject("NoFilter").AddComponent<MeshRenderer>();
+    auto drawn = [&] {
+        Frames(1);
+        std::vector<std::string> names;
+        for (const MeshDraw& d : recorder().lastFrame().meshes) names.push_back(d.object ? d.object->name : "gone");
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(drawn(), (Names{"A", "B", "C", "Two"})) << "one draw per object, from its first renderer";
+    a.SetEnabled(false);
+    level.SetActive(false);
+    EXPECT_EQ(drawn(), (Names{"C", "Two"}));
+    level.SetActive(true);
+    a.SetEnabled(true);
+    EXPECT_EQ(drawn(), (Names{"A", "B", "C", "Two"})) << "back in scene order, not in the order they came back";
+    firstOfTwo.SetEnabled(false);
+    EXPECT_EQ(drawn(), (Names{"A", "B", "C"})) << "the object's first renderer is the one that draws";
+    Destroy(c.gameObject());
+    EXPECT_EQ(drawn(), (Names{"A", "B", "gone"})) << "drawn that frame, then gone at its end";
+    EXPECT_EQ(drawn(), (Names{"A", "B"}));
+    GameObject& late = world.CreateObject("Late");
+    late.AddComponent<MeshRenderer>();
+    EXPECT_EQ(drawn(), (Names{"A", "B"}));
+    late.AddComponent<MeshFilter>().mesh = Mesh::Find("Sphere");
+    EXPECT_EQ(drawn(), (Names{"A", "B", "Late"})) << "a mesh filter added after the renderer";
+
+    level.transform().SetPosition({0, 0, 7});
+    Frames(1);
+    EXPECT_EQ(recorder().lastFrame().meshes[1].model, b.gameObject().GetComponent<MeshFilter>()->ModelMatrix());
+    EXPECT_EQ(Vec3(recorder().lastFrame().meshes[1].model[3]), Vec3(0, 0, 7)) << "moved with its parent";
+}
+
+TEST_F(RenderTest, CamerasComeAndGoWithTheirObjects) {
+    GameObject& rig = world.CreateObject("Rig");
+    Camera& chase = world.CreateObject("Chase", &rig.transform()).AddComponent<Camera>();
+    Camera& top = world.CreateObject("Top").AddComponent<Camera>();
+    top.depth = -1;
+    EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{&top, &chase}));
+    EXPECT_EQ(Camera::main(), &chase) << "highest depth without a tag";
+    rig.SetActive(false);
+    EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{&top}));
+    rig.SetActive(true);
+    top.depth = 3;
+    EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{&chase, &top})) << "depth read afresh";
+    Destroy(top.gameObject());
+    Frames(2);
+    EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{&chase}));
+    ASSERT_EQ(recorder().lastFrame().cameras.size(), 1u);
+    EXPECT_EQ(recorder().lastFrame().cameras[0].object, "Rig/Chase");
+}
+
+TEST_F(RenderTest, WithFramesSwitchedOffNothingIsBuiltButAFrameCanStillBeAskedFor) {
+    Box("Box", "Default");
+    RenderSystem& render = world.System<RenderSystem>();
+    Frames(2);
+    EXPECT_EQ(recorder().framesRendered(), 2);
+    render.SetBuildsFrames(false);
+    Frames(3);
+    EXPECT_EQ(recorder().framesRendered(), 2);
+    Graphics::DrawTexture(Rect(0, 0, 8, 8), Texture::Find("solid:red"));
+    const RenderFrame asked = render.BuildFrame();
+    EXPECT_EQ(asked.meshes.size(), 1u);
+    EXPECT_EQ(asked.overlay.size(), 1u);
+    EXPECT_EQ(render.BuildFrame().overlay.size(), 1u) << "asking leaves the draws queued";
+}
+
 TEST(TextureTest, NamesMakePicturesAndFileNamesStayInTheFolder) {
     Log::SetEcho(false);
     auto red = Texture::Find("solid:#ff0000");
@@ -125,8 +201,14 @@ TEST(TextureTest, NamesMakePicturesAndFileNamesStayInTheFolder) {
     EXPECT_EQ(Texture::Find("/etc/flag.png"), nullptr);
     EXPECT_TRUE(Log::ContainsError("not a file name inside the texture folder"));
     EXPECT_EQ(Texture::Find("missing.png"), nullptr);
+    const auto away = std::filesystem::temp_directory_path() / "gw-texture-away.png";
+    std::filesystem::copy_file(dir / "flag.png", away, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_symlink(away, dir / "away.png");
+    EXPECT_EQ(Texture::Find("away.png"), nullptr) << "a link out of the folder is not followed";
+    EXPECT_TRUE(Log::ContainsError("away.png] leads outside"));
+    std::filesystem::remove(away);
     std::filesystem::remove_all(dir);
-    Texture::SetFolder(".");
+    Texture::SetFolder("");  // back to the game's texture folder
     Log::SetEcho(true);
 }
 
