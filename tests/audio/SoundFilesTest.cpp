@@ -37,7 +37,7 @@ std::vector<unsigned char> Wav(uint16_t format, uint16_t channels, uint32_t rate
     u16(bits);
     tag("data");
     u32(claimedDataSize ? claimedDataSize : static_cast<uint32_t>(data.size()));
-    b.insert(b.end(), data.begin(), data.end());
+    if (!data.empty()) b.insert(b.end(), data.begin(), data.end());  // (GCC 12 warns on an empty insert)
     return b;
 }
 
