@@ -21,10 +21,9 @@ namespace {
 std::vector<unsigned char> Wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
                                const std::vector<unsigned char>& data, uint32_t claimedDataSize = 0) {
     std::vector<unsigned char> b;
-    b.reserve(44 + data.size());  // the header and the samples (GCC 12 takes a first insert for an overflow)
     auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i))); };
     auto u16 = [&](uint16_t v) { b.push_back(v & 0xff); b.push_back(static_cast<unsigned char>(v >> 8)); };
-    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(t[i])); };
     tag("RIFF");
     u32(static_cast<uint32_t>(36 + data.size()));
     tag("WAVE");
