@@ -131,9 +131,11 @@ TEST_P(DrivingLevelTest, TheRouteIsADriveOf150To600Metres) {
     EXPECT_LE(length, 600);
 }
 
-TEST_P(DrivingLevelTest, TheDropOffIsShutUntilThePickUp) {
+// The truck jobs with a drop-off point (the excavator job has none).
+class DeliveryLevelTest : public LevelTest {};
+
+TEST_P(DeliveryLevelTest, TheDropOffIsShutUntilThePickUp) {
     const int level = GetParam();
-    if (level == 9) GTEST_SKIP() << "the excavator job has no drop-off point";
     Play(level);
     At(1);
     GameObject* drop = nullptr;
@@ -171,6 +173,7 @@ TEST_P(DrivingLevelTest, TheTruckCannotLeaveTheSite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DrivingLevelTest, ::testing::ValuesIn(kDriving));
+INSTANTIATE_TEST_SUITE_P(Levels, DeliveryLevelTest, ::testing::Values(0, 1, 2, 3, 4, 5, 6));
 
 // The inspector walks each way in turn for longer than it takes to reach any edge.
 TEST_F(GamePlayFixture, TheWorkerCannotWalkOffTheSite) {
