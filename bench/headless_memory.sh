@@ -3,12 +3,7 @@
 # --seconds 60` under /usr/bin/time (a parent as small as time keeps the figure the game's
 # own: Linux carries the peak of the process that starts a program across exec).
 # Called by bench/run.sh, which sets GW_BENCH_BUILD and GW_BENCH_GOALS.
-set -euo pipefail
-build="${GW_BENCH_BUILD:-$PWD/build}"
-game="$build/app/groundworks"
-tool="$build/bench/gw_bench_goal"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/tools/script_env.sh"
 
 /usr/bin/time -f '%M' -o "$work/peak" "$game" --headless --scene GamePlay --seconds 60 --data-dir "$work/data" \
   >/dev/null 2>&1
