@@ -10,6 +10,7 @@ packages=(
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
   fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri
+  time
 )
 
 missing=()

@@ -32,8 +32,9 @@ const char* FaultKind(const std::exception& e) {
 
 void LogFault(const GameObject* object, const char* script, const char* what, const std::exception& e) {
     std::string where = object ? "'" + object->Path() + "'" : std::string("the engine");
-    Log::Error(std::string(FaultKind(e)) + " in " + where + " " + (script ? script : "") + "." +
-               (what ? what : "") + ": " + e.what());
+    Log::Fault(std::string(FaultKind(e)) + " in " + where + " " + (script ? script : "") + "." +
+                   (what ? what : "") + ": " + e.what(),
+               current ? current->realtime() : 0.0);
 }
 
 // Pre-order list of an object and its descendants.

@@ -18,7 +18,9 @@ namespace gw {
 GameHost::GameHost() = default;
 
 GameHost::~GameHost() {
+    const double end = world_ ? world_->realtime() : 0.0;
     world_.reset();  // scripts may still write saved data while they go
+    Log::EndScene(end);
     PlayerPrefs::Use(nullptr);
 }
 

@@ -20,6 +20,9 @@ class SceneState : public WorldSystem {
     int activeId = 0;
     int loads = 0;
     std::optional<std::string> pending;
+
+    // A scene's repeated faults are told at a steady interval, even once they stop.
+    void PumpEvents(double realNow) override { Log::SummariseDue(realNow); }
 };
 
 const SceneState* StateOf(const World& world) {
@@ -64,6 +67,7 @@ LoadResult SceneManager::LoadSceneNow(World& world, const std::string& name) {
     const PlanResult plan = SceneReader::ReadFile(Assets::ScenePath(name));
     if (!plan) return LoadResult::Fail(plan.error);
     world.DestroySceneObjects();
+    Log::EndScene(world.realtime());
     SceneState& state = world.System<SceneState>();
     state.active = name;
     state.activeId = ++state.loads;
