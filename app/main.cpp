@@ -33,6 +33,11 @@ int RunWindowed(gw::GameHost& host, const gw::Options& options) {
         std::cerr << "groundworks: " << error << "\n";
         return 2;
     }
+    settings.vsync = options.vsync;
+    if (options.msaa) settings.msaa = *options.msaa;
+    settings.frameStats = options.frameStats;
+    if (options.frames) settings.stopAfterFrames = *options.frames;
+    if (options.seconds) settings.stopAfterSeconds = *options.seconds;
     gw::WindowHost window;
     if (!window.Open(settings, error)) {
         std::cerr << "groundworks: cannot open a window: " << error << "\n"

@@ -19,28 +19,92 @@ int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f,
 }  // namespace
 
 MixerAudioBackend::~MixerAudioBackend() {
-    if (!open_) return;
+    if (opener_.joinable()) opener_.join();
+    if (!open_ && !openedOk_) return;
     Mix_HaltChannel(-1);
+    for (auto& [id, voice] : voices_) Forget(voice);
     for (auto& [name, sound] : sounds_) Mix_FreeChunk(sound->chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool MixerAudioBackend::Open() {
-    if (open_) return true;
+bool MixerAudioBackend::OpenDevice(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Error(std::string("Audio: no audio device: ") + SDL_GetError());
+        error = std::string("Audio: no audio device: ") + SDL_GetError();
         return false;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Error(std::string("Audio: the mixer could not open the device: ") + Mix_GetError());
+        error = std::string("Audio: the mixer could not open the device: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Mix_QuerySpec(&frequency_, &format_, &channels_);
     Mix_AllocateChannels(kMixChannels);
-    open_ = true;
     return true;
+}
+
+bool MixerAudioBackend::Open() {
+    if (open_) return true;
+    if (isOpening()) {
+        opener_.join();
+        Poll();
+        return open_;
+    }
+    std::string error;
+    if (!OpenDevice(error)) {
+        Log::Error(error);
+        return false;
+    }
+    open_ = true;
+    StartWaiting();
+    return true;
+}
+
+void MixerAudioBackend::OpenInBackground() {
+    if (open_ || isOpening()) return;
+    opened_ = false;
+    opener_ = std::thread([this] {
+        openedOk_ = OpenDevice(openError_);
+        opened_.store(true, std::memory_order_release);
+    });
+}
+
+void MixerAudioBackend::Poll() {
+    if (!isOpening() || !opened_.load(std::memory_order_acquire)) return;
+    opener_.join();
+    if (!openedOk_) {
+        Log::Error(openError_);
+        Log::Info("No sound device; the game plays silently");
+        return;
+    }
+    open_ = true;
+    Mix_MasterVolume(MixVolume(master_));
+    StartWaiting();
+}
+
+void MixerAudioBackend::StartWaiting() {
+    const Clock::time_point now = Clock::now();
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        Voice& voice = it->second;
+        if (!voice.waiting) {
+            ++it;
+            continue;
+        }
+        const std::unique_ptr<Waiting> w = std::move(voice.waiting);
+        const double length = w->clip.length();
+        double at = w->played + (w->paused ? 0.0 : std::chrono::duration<double>(now - w->since).count());
+        if (w->loop) at = 0;  // a loop comes in at its start: nobody heard it yet
+        Mix_Chunk* chunk = at < length ? ChunkFor(w->clip) : nullptr;
+        const int bytesPerSecond = frequency_ * channels_ * int(SDL_AUDIO_BITSIZE(format_) / 8);
+        const int frameBytes = channels_ * int(SDL_AUDIO_BITSIZE(format_) / 8);
+        const Uint32 in = Uint32(int(at * bytesPerSecond) / frameBytes * frameBytes);
+        if (!chunk || in >= chunk->alen || Play(voice, chunk, w->loop, w->volume, in) < 0) {
+            it = voices_.erase(it);  // over by now, or no channel: the source's Stop finds nothing
+            continue;
+        }
+        if (w->paused) Mix_Pause(voice.channel);
+        ++it;
+    }
 }
 
 Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
@@ -69,16 +133,53 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
     return chunk;
 }
 
+int MixerAudioBackend::Play(Voice& voice, Mix_Chunk* chunk, bool loop, float volume, Uint32 bytesIn) {
+    Mix_Chunk* played = chunk;
+    if (bytesIn > 0) {
+        // Part-way in: a chunk of our own over the rest of the clip's samples.
+        voice.tail = Mix_QuickLoad_RAW(chunk->abuf + bytesIn, chunk->alen - bytesIn);
+        if (!voice.tail) return -1;
+        played = voice.tail;
+    }
+    const int channel = Mix_PlayChannel(-1, played, loop ? -1 : 0);
+    if (channel < 0) {  // every channel busy
+        Forget(voice);
+        return -1;
+    }
+    Mix_Volume(channel, MixVolume(volume));
+    // A channel played anew is done with the voice it had.
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        if (&it->second != &voice && it->second.channel == channel) {
+            Forget(it->second);
+            it = voices_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    voice.channel = channel;
+    voice.chunk = played;
+    return channel;
+}
+
+void MixerAudioBackend::Forget(Voice& voice) {
+    if (voice.tail) Mix_FreeChunk(voice.tail);  // frees the chunk, not the clip's samples
+    voice.tail = nullptr;
+}
+
 VoiceId MixerAudioBackend::Start(const AudioClip& clip, bool loop, float volume) {
+    Poll();
+    const VoiceId id = next_++;
+    if (isOpening()) {
+        Voice& voice = voices_[id];
+        voice.waiting = std::make_unique<Waiting>(Waiting{clip, loop, volume, false, 0, Clock::now()});
+        return id;
+    }
     if (!open_) return 0;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return 0;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0) return 0;  // every channel busy
-    Mix_Volume(channel, MixVolume(volume));
-    std::erase_if(voices_, [channel](const auto& v) { return v.second.channel == channel; });
-    const VoiceId id = next_++;
-    voices_[id] = Voice{channel, chunk};
+    Voice voice;
+    if (Play(voice, chunk, loop, volume, 0) < 0) return 0;
+    voices_[id] = std::move(voice);
     return id;
 }
 
@@ -89,24 +190,46 @@ int MixerAudioBackend::ChannelOf(VoiceId voice) const {
     return Mix_GetChunk(v.channel) == v.chunk ? v.channel : -1;
 }
 
+MixerAudioBackend::Waiting* MixerAudioBackend::WaitingOf(VoiceId voice) {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? nullptr : it->second.waiting.get();
+}
+
 void MixerAudioBackend::Pause(VoiceId voice) {
+    Poll();
+    if (Waiting* w = WaitingOf(voice); w && !w->paused) {
+        w->played += std::chrono::duration<double>(Clock::now() - w->since).count();
+        w->paused = true;
+    }
     if (int ch = ChannelOf(voice); ch >= 0) Mix_Pause(ch);
 }
 
 void MixerAudioBackend::Resume(VoiceId voice) {
+    Poll();
+    if (Waiting* w = WaitingOf(voice); w && w->paused) {
+        w->since = Clock::now();
+        w->paused = false;
+    }
     if (int ch = ChannelOf(voice); ch >= 0) Mix_Resume(ch);
 }
 
 void MixerAudioBackend::Stop(VoiceId voice) {
+    Poll();
     if (int ch = ChannelOf(voice); ch >= 0 && Mix_Playing(ch)) Mix_HaltChannel(ch);
-    voices_.erase(voice);
+    if (auto it = voices_.find(voice); it != voices_.end()) {
+        Forget(it->second);
+        voices_.erase(it);
+    }
 }
 
 void MixerAudioBackend::SetVolume(VoiceId voice, float volume) {
+    Poll();
+    if (Waiting* w = WaitingOf(voice)) w->volume = volume;
     if (int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, MixVolume(volume));
 }
 
 void MixerAudioBackend::SetMasterVolume(float volume) {
+    master_ = volume;
     if (open_) Mix_MasterVolume(MixVolume(volume));
 }
 

@@ -2,12 +2,18 @@
 //
 // Provides: synthesised clips turned into the device's format once each and cached,
 // voices on mixer channels (32), per-voice volume, pause, resume, stop, looping, and
-// the master volume. Leaves out: decoding sound files (WAV/OGG), pitch, 3D placement.
+// the master volume; opening the device on a thread of its own, so that the window's
+// first frame does not wait for it. Leaves out: decoding sound files (WAV/OGG), pitch,
+// 3D placement.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
@@ -25,7 +31,18 @@ public:
 
     /// Opens the audio device; false (with a logged error) when there is none.
     bool Open();
+    /// Starts opening the device on another thread and returns at once. Until it is open
+    /// the backend keeps its voices as the silent one does (clip, loop, paused, volume,
+    /// how far they have played); once open, the voices still sounding go on from where
+    /// they are (loops from their start), paused ones paused. Without a device they stay
+    /// silent. Poll() picks the device up.
+    void OpenInBackground();
+    /// Takes the device over once the opening thread is done: call once a frame (every
+    /// other call does it too). Logs, on this thread, why there is no device.
+    void Poll();
     bool isOpen() const { return open_; }
+    /// True while the device is being opened in the background.
+    bool isOpening() const { return opener_.joinable(); }
 
     VoiceId Start(const AudioClip& clip, bool loop, float volume) override;
     void Pause(VoiceId voice) override;
@@ -41,15 +58,40 @@ private:
         std::vector<unsigned char> bytes;  // the chunk's samples; must outlive it
         Mix_Chunk* chunk = nullptr;
     };
-    struct Voice {
-        int channel;
-        Mix_Chunk* chunk;
+    using Clock = std::chrono::steady_clock;
+    /// A voice started before the device opened: what it would be doing by now.
+    struct Waiting {
+        AudioClip clip;
+        bool loop = false;
+        float volume = 1;
+        bool paused = false;
+        double played = 0;        // seconds, up to `since` (or now, while paused)
+        Clock::time_point since;  // when it last started or resumed
     };
+    struct Voice {
+        int channel = -1;
+        Mix_Chunk* chunk = nullptr;
+        std::unique_ptr<Waiting> waiting;  // set until the device opens
+        Mix_Chunk* tail = nullptr;  // our chunk of the clip's rest, for a voice joined part-way
+    };
+    bool OpenDevice(std::string& error);
+    /// Starts the waiting voices on the newly opened device.
+    void StartWaiting();
     Mix_Chunk* ChunkFor(const AudioClip& clip);
+    /// Plays `chunk` from `bytesIn` on a free channel; the voice's channel, or -1.
+    int Play(Voice& voice, Mix_Chunk* chunk, bool loop, float volume, std::uint32_t bytesIn);
+    /// Frees the voice's own chunk, if it has one.
+    void Forget(Voice& voice);
+    Waiting* WaitingOf(VoiceId voice);
     /// The voice's channel while that channel still holds the voice's chunk, else -1.
     int ChannelOf(VoiceId voice) const;
 
     bool open_ = false;
+    std::thread opener_;
+    std::atomic<bool> opened_{false};  // the opening thread is done
+    bool openedOk_ = false;            // written by the opening thread before opened_
+    std::string openError_;            // ditto
+    float master_ = 1;
     int frequency_ = 0;
     unsigned short format_ = 0;
     int channels_ = 0;

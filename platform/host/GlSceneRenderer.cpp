@@ -115,7 +115,53 @@ bool GlSceneRenderer::Init(std::string& error) {
 
 GlSceneRenderer::~GlSceneRenderer() {
     for (auto& [key, m] : meshes_) Release(m);
+    ReleaseMultisampled();
     if (program_) glDeleteProgram(program_);
+}
+
+int GlSceneRenderer::SetSamples(int samples) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    samples_ = std::clamp(samples, 0, int(most));
+    if (samples_ <= 1) samples_ = 0;
+    ReleaseMultisampled();
+    return samples_;
+}
+
+void GlSceneRenderer::ReleaseMultisampled() {
+    if (msFramebuffer_) glDeleteFramebuffers(1, &msFramebuffer_);
+    if (msColor_) glDeleteRenderbuffers(1, &msColor_);
+    if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+    msFramebuffer_ = msColor_ = msDepth_ = 0;
+    msWidth_ = msHeight_ = 0;
+}
+
+bool GlSceneRenderer::BindMultisampled(int width, int height) {
+    if (msFramebuffer_ && (width != msWidth_ || height != msHeight_)) ReleaseMultisampled();
+    if (!msFramebuffer_) {
+        glGenFramebuffers(1, &msFramebuffer_);
+        glGenRenderbuffers(1, &msColor_);
+        glGenRenderbuffers(1, &msDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, msFramebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+        msWidth_ = width;
+        msHeight_ = height;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // This OpenGL cannot multisample at this size: plain edges from now on.
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            ReleaseMultisampled();
+            samples_ = 0;
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, msFramebuffer_);
+    return true;
 }
 
 void GlSceneRenderer::Release(GpuMesh& m) {
@@ -192,6 +238,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    const bool multisampled = samples_ > 0 && BindMultisampled(width, height);
     const CameraView& camera = frame.cameras.back();
     const Color sky = camera.background;
     glClearColor(sky.r, sky.g, sky.b, 1);
@@ -239,6 +286,12 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
+    if (multisampled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFramebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
 }
 
 void GlSceneRenderer::Sweep() {

@@ -6,7 +6,9 @@
 // sun, ambient light, distance haze towards the sky colour), its colour times its
 // first material's colour, and that material's main texture with its offset and tiling.
 // See-through colours are drawn after the solid ones. Without a camera the screen is
-// cleared to black.
+// cleared to black. With multisampling asked for, the scene is drawn into a
+// multisampled framebuffer of the window's size and resolved onto the screen, so that
+// only the 3D edges pay for it (the widgets over it smooth their own).
 // Leaves out: shadows, several lights, extra texture slots (normal maps and the like),
 // several materials per mesh (the first one is used), several cameras blended together.
 #pragma once
@@ -30,6 +32,9 @@ public:
     void Draw(const RenderFrame& frame, int width, int height, GlTextures& textures);
     /// Drops the GPU copies of meshes that no longer exist (call once a frame).
     void Sweep();
+    /// Samples per pixel for the scene's edges (0 or 1: none); clamped to what the
+    /// OpenGL offers. Returns the number used.
+    int SetSamples(int samples);
 
 private:
     struct GpuMesh {
@@ -40,11 +45,17 @@ private:
     const GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& mesh);
     void DrawMesh(const MeshDraw& draw, const glm::mat4& viewProjection, GlTextures& textures);
     static void Release(GpuMesh& m);
+    /// Binds the multisampled framebuffer, made (again) at `width` x `height` as needed.
+    bool BindMultisampled(int width, int height);
+    void ReleaseMultisampled();
 
     unsigned program_ = 0;
     int uViewProjection_ = -1, uModel_ = -1, uNormalMatrix_ = -1, uColor_ = -1, uUvTransform_ = -1;
     int uTexture_ = -1, uSky_ = -1, uEye_ = -1, uHaze_ = -1;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    int samples_ = 0;
+    unsigned msFramebuffer_ = 0, msColor_ = 0, msDepth_ = 0;
+    int msWidth_ = 0, msHeight_ = 0;
 };
 
 }  // namespace gw

@@ -30,14 +30,18 @@ std::string UsageText() {
            "\n"
            "Options:\n"
            "  --headless        run without a window or sound, on a fixed step of 1/60 s\n"
-           "  --frames N        headless: stop after N frames\n"
-           "  --seconds S       headless: stop after S seconds of game frames\n"
+           "  --frames N        stop after N frames\n"
+           "  --seconds S       stop after S seconds of game frames (in a window: real seconds)\n"
            "  --scene NAME      start in scene NAME (Splash, MainMenu, LevelSelection, GamePlay)\n"
            "  --script FILE     run an automation script headless; exit 0 when every\n"
            "                    expectation held, 1 when one failed, 2 on a bad script\n"
            "  --data-dir DIR    where saved data, logs and analytics go\n"
            "                    (default: $XDG_DATA_HOME/groundworks)\n"
            "  --assets DIR      the folder holding Scenes/ and Resources/\n"
+           "  --msaa N          window: N samples per pixel for smooth 3D edges (0, 2, 4, 8;\n"
+           "                    default 4, or 0 under a software renderer)\n"
+           "  --no-vsync        window: draw frames as fast as the machine can (for measuring)\n"
+           "  --frame-stats     window: print frame times, start-up and peak memory at the end\n"
            "  --help            show this text\n";
 }
 
@@ -61,6 +65,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--script") { if (value(v)) o.script = v; }
         else if (a == "--data-dir") { if (value(v)) o.dataDir = v; }
         else if (a == "--assets") { if (value(v)) o.assets = v; }
+        else if (a == "--no-vsync") o.vsync = false;
+        else if (a == "--frame-stats") o.frameStats = true;
+        else if (a == "--msaa") {
+            long long n = 0;
+            if (value(v) && ToNumber(v, n) && (n == 0 || n == 2 || n == 4 || n == 8)) o.msaa = int(n);
+            else if (r.error.empty()) r.error = "--msaa takes 0, 2, 4 or 8 samples, not '" + v + "'";
+        }
         else if (a == "--frames") {
             long long n = 0;
             if (value(v) && ToNumber(v, n)) o.frames = n;

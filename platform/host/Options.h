@@ -16,6 +16,12 @@ struct Options {
     std::optional<std::string> assets;   // folder holding Scenes/ and Resources/
     std::optional<long long> frames;     // headless: stop after this many frames
     std::optional<double> seconds;       // headless: stop after this much real time
+                                         // (in a window: of real time)
+    // The window only.
+    std::optional<int> msaa;             // samples for smooth 3D edges; unset: 4, none
+                                         // under a software renderer
+    bool vsync = true;                   // false: no vsync and no pacing (measuring)
+    bool frameStats = false;             // print frame-time statistics at the end
 };
 
 struct ParseResult {

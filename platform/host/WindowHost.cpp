@@ -7,13 +7,16 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/Core.h"
+#include "platform/host/FrameStats.h"
 #include "platform/host/GlSceneRenderer.h"
 #include "platform/host/GlTextures.h"
 #include "platform/host/ImGuiCanvas.h"
@@ -71,6 +74,16 @@ float StickValue(SDL_GameController* pad, SDL_GameControllerAxis axis) {
 ads::ScreenMetrics PhoneScreen(int width, int height) {
     // Banners are sized in dp; keep the window about 360 dp tall, as a landscape phone is.
     return {width, height, std::max(1.0f, float(std::min(width, height)) / 360.0f)};
+}
+
+/// True when OpenGL is drawn by the processor (Mesa's llvmpipe, softpipe or swrast).
+bool IsSoftwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string renderer = name ? name : "";
+    std::transform(renderer.begin(), renderer.end(), renderer.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software"})
+        if (renderer.find(soft) != std::string::npos) return true;
+    return false;
 }
 
 std::string SdlError(const char* what) { return std::string(what) + " (" + SDL_GetError() + ")"; }
@@ -146,11 +159,15 @@ WindowHost::~WindowHost() { Close(); }
 bool WindowHost::Open(const WindowSettings& settings, std::string& error) {
     Close();
     settings_ = settings;
-    if (!OpenDisplay(error) || !OpenContext(error) || !OpenDrawing(error)) {
+    if (!OpenDisplay(error)) {
         Close();
         return false;
     }
-    if (settings.audio) OpenSound();
+    if (settings.audio) OpenSound();  // on its own thread, while the window opens
+    if (!OpenContext(error) || !OpenDrawing(error)) {
+        Close();
+        return false;
+    }
     ads::Network::Instance().SetAutoClose(false);
     consent::ConsentService::Instance().SetInteractive(true);
     SDL_StopTextInput();  // SDL starts with typing on; only a clicked input field wants it
@@ -190,15 +207,12 @@ bool WindowHost::OpenContext(std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
-    // Smooth edges where the display offers them; a plain framebuffer otherwise.
-    for (int samples : {4, 0}) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   settings_.width, settings_.height, flags);
-        if (window_) context_ = SDL_GL_CreateContext(window_);
-        if (context_) break;
-        if (window_) SDL_DestroyWindow(window_);
+    // A plain framebuffer: the scene renderer multisamples the 3D part itself when asked.
+    window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               settings_.width, settings_.height, flags);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (window_ && !context_) {
+        SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
     if (!window_) {
@@ -234,25 +248,28 @@ bool WindowHost::OpenDrawing(std::string& error) {
     textures_ = std::make_unique<GlTextures>();
     scene_ = std::make_unique<GlSceneRenderer>();
     if (!scene_->Init(error)) return false;
+    // Multisampling halves a software renderer's frame rate: there it is off unless asked.
+    const int samples = settings_.msaa >= 0 ? settings_.msaa : IsSoftwareRenderer() ? 0 : 4;
+    samples_ = scene_->SetSamples(samples);
+    if (samples != samples_) Log::Info("Multisampling: " + std::to_string(samples_) + " samples where " +
+                                       std::to_string(samples) + " were asked for");
     canvas_ = std::make_unique<ImGuiCanvas>(*textures_, fonts_);
     overlay_ = std::make_unique<ImGuiOverlay>(fonts_);
     return true;
 }
 
 void WindowHost::OpenSound() {
+    // The game starts silent and its sounds carry on on the device once it is open.
     auto mixer = std::make_unique<MixerAudioBackend>();
-    if (!mixer->Open()) {
-        Log::Info("No sound device; the game plays silently");
-        return;
-    }
+    mixer->OpenInBackground();
+    mixer_ = mixer.get();
     Audio::SetBackend(std::move(mixer));
-    audioOpen_ = true;
 }
 
 void WindowHost::Close() {
     Detach();
-    if (audioOpen_) Audio::SetBackend(nullptr);
-    audioOpen_ = false;
+    if (mixer_) Audio::SetBackend(nullptr);
+    mixer_ = nullptr;
     if (window_) {
         // Back to the headless ways, for whatever runs after the window in this process.
         ads::Network::Instance().SetAutoClose(true);
@@ -308,8 +325,13 @@ void WindowHost::Resize() {
 int WindowHost::Run() {
     if (!window_ || !world_) return 2;
     const double frequency = double(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!quit_ && !Application::QuitRequested()) {
+    FrameStats stats;
+    const Uint64 began = SDL_GetPerformanceCounter();
+    Uint64 last = began, shown = began;
+    int status = 0;
+    for (long long frames = 0; !quit_ && !Application::QuitRequested(); ++frames) {
+        if (settings_.stopAfterFrames >= 0 && frames >= settings_.stopAfterFrames) break;
+        if (settings_.stopAfterSeconds >= 0 && double(last - began) / frequency >= settings_.stopAfterSeconds) break;
         if (minimized_) {
             SDL_WaitEventTimeout(nullptr, 100);  // nothing runs in the background, as on a phone
             PollEvents();
@@ -320,10 +342,18 @@ int WindowHost::Run() {
         const double seconds = std::min(double(start - last) / frequency, kMaxFrameSeconds);
         last = start;
         bool failed = false;
-        if (!TakeDueScreenshots(seconds, failed)) return failed ? 1 : 0;
-        Pace(start);
+        const bool more = TakeDueScreenshots(seconds, failed);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        stats.FrameShown(double(now - shown) / frequency);
+        shown = now;
+        if (!more) {
+            status = failed ? 1 : 0;
+            break;
+        }
+        if (settings_.vsync) Pace(start);
     }
-    return 0;
+    if (settings_.frameStats) std::cout << stats.Summary() << std::endl;
+    return status;
 }
 
 bool WindowHost::TakeDueScreenshots(double seconds, bool& failed) {
@@ -360,6 +390,7 @@ void WindowHost::Pace(uint64_t frameStart) const {
 
 void WindowHost::Frame(double seconds) {
     if (!window_) return;
+    if (mixer_) mixer_->Poll();
     PollEvents();
     UpdateGamepadAxes();
     SyncTextInput();

@@ -3,9 +3,10 @@
 //
 // Provides: a resizable window (1280 x 720 to start) whose size the game's Screen
 // follows; the frame loop (events, World::Tick with the real time since the last
-// frame, capped, then the picture, vsync on); the 3D scene (GlSceneRenderer), every
-// canvas's widgets and the immediate-mode draws (ImGuiCanvas), the SDKs' test ads and
-// consent form (ImGuiOverlay); keys into Input ("W", "A", "S", "D", "Up", "Down",
+// frame, capped, then the picture, vsync on); the 3D scene (GlSceneRenderer, 4x
+// multisampled unless the renderer is a software one), every canvas's widgets and the
+// immediate-mode draws (ImGuiCanvas), the SDKs' test ads and consent form
+// (ImGuiOverlay); keys into Input ("W", "A", "S", "D", "Up", "Down",
 // "Left", "Right", "Space", "H", "Escape", letters and digits by their position on the
 // keyboard); the mouse and touch fingers into UiInput as pointers at screen points (a
 // press on a test ad or the consent form is theirs, not the game's); a game controller
@@ -42,13 +43,19 @@ class GlSceneRenderer;
 class GlTextures;
 class ImGuiCanvas;
 class ImGuiOverlay;
+class MixerAudioBackend;
 class World;
 
 struct WindowSettings {
     int width = 1280;   // pixels, at start; the player may resize
     int height = 720;   // pixels
     std::string title = "Groundworks";
-    bool vsync = true;
+    bool vsync = true;  // false: frames are neither synced nor paced (for measuring)
+    int msaa = -1;      // samples per pixel for smooth 3D edges; -1: 4, or none under a
+                        // software renderer, where they would halve the frame rate
+    bool frameStats = false;       // Run prints FrameStats' summary when it ends
+    long long stopAfterFrames = -1;   // Run ends after this many frames (-1: never)
+    double stopAfterSeconds = -1;     // ... or this many real seconds (-1: never)
     bool audio = true;  // open the sound device; without one the game plays silently
     std::string font = ImGuiFonts::kDefaultFont;
     std::string screenshot;    // when set, Run writes the screen here as a PNG and ends
@@ -141,7 +148,8 @@ private:
     bool sdl_ = false;       // SDL_Init succeeded: SDL_Quit on close
     bool imgui_ = false;
     bool imguiGl_ = false;
-    bool audioOpen_ = false;
+    MixerAudioBackend* mixer_ = nullptr;  // the sound backend we set, while it is ours
+    int samples_ = 0;           // multisampling of the 3D scene
     World* world_ = nullptr;
 
     ImGuiFonts fonts_;

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The game in a window on Mesa's software renderer, as on a machine without a graphics
+# card: 1280x720 under xvfb-run, LP_NUM_THREADS=2, vsync off (groundworks --no-vsync
+# --frame-stats). The main menu and the first level run for GW_WINDOW_SECONDS (default
+# 10) each; each figure becomes a goal row: median frame rate and 99th percentile frame
+# beside the same scene drawn with 4x multisampling (the old default), start-up to the
+# first frame (the median of three starts from the first scene, sound device and all)
+# and peak memory beside their bounds. Full-screen ads are switched off
+# (their fill rate is 0) so that the figures are the menu's and the level's.
+# Usage: bench/window.sh [BUILD_DIR]   (bench/run.sh passes $GW_BENCH_BUILD)
+set -uo pipefail
+build="${1:-${GW_BENCH_BUILD:-build}}"
+exe="${GW_WINDOW_EXE:-$build/app/groundworks}"
+goal="$build/bench/gw_bench_goal"
+seconds="${GW_WINDOW_SECONDS:-10}"
+if ! command -v xvfb-run >/dev/null; then
+  echo "window.sh: xvfb-run is missing (scripts/install-deps.sh installs it)" >&2
+  exit 1
+fi
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+
+# Prints the frame-stats line of one run of the game with these options.
+measure() {
+  local dir
+  dir="$(mktemp -d -p "$data")"
+  echo '{"ads": {"formats": {"interstitial": {"fillRate": 0}, "rewarded": {"fillRate": 0}}}}' >"$dir/sdk-settings.json"
+  LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$exe" --data-dir "$dir" --no-vsync --frame-stats "$@" 2>/dev/null | grep '^frame-stats'
+}
+# The value of `key` in a frame-stats line.
+field() { sed -n "s/.* $2=\([^ ]*\).*/\1/p" <<<"$1"; }
+# Writes a goal row; the last argument is an awk condition on f (figure) and r (reference).
+row() {
+  local what="$1" figure="$2" unit="$3" reference="$4" name="$5" text="$6" condition="$7"
+  if [ -z "$figure" ] || [ "$figure" = n/a ]; then
+    "$goal" --what "$what" --not-run --unit "$unit" --reference "${reference:-0}" --reference-name "$name" --goal "$text"
+    status=1
+    return
+  fi
+  local met
+  met=$(awk -v f="$figure" -v r="$reference" "BEGIN { print ($condition) ? 1 : 0 }")
+  "$goal" --what "$what" --figure "$figure" --unit "$unit" --reference "$reference" --reference-name "$name" \
+    --goal "$text" --met "$met"
+  echo "$what: $figure $unit ($name $reference $unit)"
+}
+
+status=0
+peak=0
+for scene in MainMenu GamePlay; do
+  now="$(measure --scene "$scene" --seconds "$seconds")"
+  old="$(measure --scene "$scene" --seconds "$seconds" --msaa 4)"
+  [ -n "$now" ] || echo "window.sh: the $scene run printed no frame stats" >&2
+  label="main menu"
+  [ "$scene" = GamePlay ] && label="a level (the first)"
+  row "window, $label: median frame rate" "$(field "$now" fps)" fps "$(field "$old" fps)" "4x multisampling" \
+    ">= 60 fps" "f >= 60"
+  row "window, $label: 99th percentile frame" "$(field "$now" p99_ms)" ms "$(field "$old" p99_ms)" \
+    "4x multisampling" "<= 16.7 ms" "f <= 16.7"
+  rss="$(field "$now" peak_rss_mb)"
+  [ -n "$rss" ] && [ "$rss" != n/a ] && peak=$(awk -v a="$peak" -v b="$rss" 'BEGIN { print (b > a) ? b : a }')
+done
+starts=""
+for i in 1 2 3; do starts+="$(field "$(measure --frames 30)" first_frame_ms)"$'\n'; done
+startup="$(grep -v '^$' <<<"$starts" | grep -v n/a | sort -n | sed -n 2p)"
+row "window: start-up to the first frame" "$startup" ms 500 "bound" "<= 0.5 s" "f <= r"
+row "window: peak memory (the larger of menu and level)" "$peak" MB 256 "bound" "<= 256 MB" "f <= r"
+exit $status

@@ -1,0 +1,38 @@
+// FrameStats: how the window's frames went, for `groundworks --frame-stats`: the time
+// from one frame to the next (median, as frames per second, and the 99th percentile),
+// how long after the process started the first frame was on screen, and the process's
+// peak memory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace gw {
+
+class FrameStats {
+public:
+    /// Frames in the first `warmUpSeconds` after the first one are left out of the
+    /// percentiles: they load the scene's pictures and meshes.
+    explicit FrameStats(double warmUpSeconds = 1.0) : warmUp_(warmUpSeconds) {}
+
+    /// Call after each frame's picture is on screen, with the real time since the last.
+    void FrameShown(double seconds);
+
+    /// One line of `key=value` pairs: frames, median_ms, fps, p99_ms, first_frame_ms,
+    /// peak_rss_mb. Figures that are not known (no frames yet) read "n/a".
+    std::string Summary() const;
+
+    /// Seconds since this process was started by the system (-1 when unknown).
+    static double ProcessAgeSeconds();
+    /// The process's peak resident memory, MiB (-1 when unknown).
+    static double PeakResidentMegabytes();
+
+private:
+    double warmUp_;
+    double sinceFirst_ = 0;
+    double firstFrameAge_ = -1;
+    bool first_ = true;
+    std::vector<double> frames_;  // seconds, after the warm-up
+};
+
+}  // namespace gw
