@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev
-  libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
+  libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libtinygltf-dev
   fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri
   time

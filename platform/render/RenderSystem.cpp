@@ -4,6 +4,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
 
@@ -63,6 +64,8 @@ void RenderSystem::Add(Camera& camera) { cameras_.Add(camera); }
 void RenderSystem::Remove(Camera& camera) { cameras_.Remove(camera); }
 void RenderSystem::Add(Renderer& renderer) { renderers_.Add(renderer); }
 void RenderSystem::Remove(Renderer& renderer) { renderers_.Remove(renderer); }
+void RenderSystem::Add(DirectionalLight& light) { lights_.Add(light); }
+void RenderSystem::Remove(DirectionalLight& light) { lights_.Remove(light); }
 
 std::vector<Camera*> RenderSystem::Cameras() {
     std::vector<Camera*> cameras;
@@ -83,7 +86,15 @@ void RenderSystem::Fill(RenderFrame& f) {
         const Camera& cam = *e.component;
         if (!e.first || !Live(cam)) continue;
         f.cameras.push_back({cam.gameObject().Path(), cam.ViewMatrix(), cam.ProjectionMatrix(aspect), cam.depth,
-                             cam.backgroundColor});
+                             cam.backgroundColor, cam.exposure, cam.fogStart, cam.fogEnd, cam.farClipPlane});
+    }
+    f.sun = SunView{};
+    for (const Entry<DirectionalLight>& e : lights_.Sorted()) {
+        const DirectionalLight& light = *e.component;
+        if (!Live(light)) continue;
+        f.sun = {true,           light.TowardsSun(),   light.color,           light.intensity,
+                 light.skyColor, light.groundColor,    light.ambientIntensity, light.shadows};
+        break;
     }
     std::stable_sort(f.cameras.begin(), f.cameras.end(),
                      [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
@@ -107,6 +118,7 @@ void RenderSystem::Fill(RenderFrame& f) {
         d.model = e.filter->ModelMatrix();
         d.mesh = std::move(mesh);
         d.color = e.filter->color;
+        d.castShadows = renderer.castShadows;
         d.materials.resize(renderer.materialCount());
         for (size_t i = 0; i < d.materials.size(); ++i) d.materials[i] = renderer.DrawnMaterial(i);
     }

@@ -16,6 +16,7 @@
 namespace gw {
 
 class Camera;
+class DirectionalLight;
 class MeshFilter;
 class Renderer;
 
@@ -48,6 +49,8 @@ public:
     void Remove(Camera& camera);
     void Add(Renderer& renderer);
     void Remove(Renderer& renderer);
+    void Add(DirectionalLight& light);
+    void Remove(DirectionalLight& light);
 
 private:
     template <class T>
@@ -78,6 +81,7 @@ private:
     RenderFrame scratch_;  // reused frame to frame, so its lists keep their room
     Registry<Camera> cameras_;
     Registry<Renderer> renderers_;
+    Registry<DirectionalLight> lights_;
 };
 
 }  // namespace gw

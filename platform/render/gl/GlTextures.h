@@ -1,11 +1,12 @@
 // GlTextures: the game's textures as OpenGL textures, for the scene, the widgets and
 // immediate-mode drawing alike.
 //
-// Provides: an upload on first use (RGBA8, mipmaps, linear filtering), with edges that
+// Provides: an upload on first use (RGBA8, mipmaps, trilinear and anisotropic filtering,
+// colour pictures for the scene as sRGB so that the GPU reads them in linear light), with edges that
 // either repeat (surfaces and scrolled texture offsets wrap around) or stop at the edge
 // (sprites, so that a picture's bottom row never bleeds into its top); a fresh upload
 // when a texture's pixels were replaced; the release of textures the game no longer holds.
-// Leaves out: compressed formats, sRGB, per-texture filter or wrap settings.
+// Leaves out: compressed formats, per-texture filter or wrap settings.
 // Needs a current OpenGL 3.3 context for its whole life.
 #pragma once
 
@@ -26,9 +27,13 @@ public:
     GlTextures& operator=(const GlTextures&) = delete;
 
     enum class Edges { Repeat, Clamp };
+    /// How the shader reads the pixels: as they are (widgets, normal and roughness maps),
+    /// or as sRGB colours turned into linear light (the scene's colour and glow pictures).
+    enum class Space { AsStored, Srgb };
 
     /// The GL texture name for `texture` (uploaded now if needed); a plain white one for null.
-    unsigned Get(const std::shared_ptr<const Texture>& texture, Edges edges = Edges::Repeat);
+    unsigned Get(const std::shared_ptr<const Texture>& texture, Edges edges = Edges::Repeat,
+                 Space space = Space::AsStored);
     /// A 1 x 1 white texture, for surfaces without a picture.
     unsigned White() const { return white_; }
     /// Deletes the GL textures of textures that no longer exist (call once a frame).
@@ -45,15 +50,17 @@ private:
     struct Key {
         const Texture* texture;
         Edges edges;
+        Space space;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
-        size_t operator()(const Key& k) const { return std::hash<const void*>()(k.texture) ^ size_t(k.edges); }
+        size_t operator()(const Key& k) const { return std::hash<const void*>()(k.texture) ^ size_t(k.edges) ^ (size_t(k.space) << 1); }
     };
-    void Upload(Entry& entry, const Texture& texture, Edges edges);
+    void Upload(Entry& entry, const Texture& texture, Edges edges, Space space);
 
     std::unordered_map<Key, Entry, KeyHash> entries_;
     unsigned white_ = 0;
+    float anisotropy_ = 1;  // the most the driver offers, up to 8
 };
 
 }  // namespace gw

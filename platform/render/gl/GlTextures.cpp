@@ -1,21 +1,30 @@
-#include "platform/host/GlTextures.h"
+#include "platform/render/gl/GlTextures.h"
 
 #include <epoxy/gl.h>
+
+#include <algorithm>
 
 namespace gw {
 namespace {
 
-void SetSampling(GlTextures::Edges edges) {
+void SetSampling(GlTextures::Edges edges, float anisotropy) {
     const GLint wrap = edges == GlTextures::Edges::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (anisotropy > 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
 }
 
 }  // namespace
 
 GlTextures::GlTextures() {
+    if (epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+        GLfloat most = 1;
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+        anisotropy_ = std::min(8.0f, float(most));
+    }
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -29,30 +38,31 @@ GlTextures::~GlTextures() {
     glDeleteTextures(1, &white_);
 }
 
-unsigned GlTextures::Get(const std::shared_ptr<const Texture>& texture, Edges edges) {
+unsigned GlTextures::Get(const std::shared_ptr<const Texture>& texture, Edges edges, Space space) {
     const bool usable = texture && texture->width > 0 && texture->height > 0 &&
                         texture->pixels.size() >= size_t(texture->width) * size_t(texture->height) * 4;
     if (!usable) return white_;
-    Entry& e = entries_[Key{texture.get(), edges}];
+    Entry& e = entries_[Key{texture.get(), edges, space}];
     // A texture freed and another made at the same address is a new picture.
     const bool stale = e.texture.lock() != texture;
     const bool replaced = e.pixels != texture->pixels.data() || e.width != texture->width || e.height != texture->height;
     if (e.name == 0 || stale || replaced) {
         e.texture = texture;
-        Upload(e, *texture, edges);
+        Upload(e, *texture, edges, space);
     }
     return e.name;
 }
 
-void GlTextures::Upload(Entry& e, const Texture& texture, Edges edges) {
+void GlTextures::Upload(Entry& e, const Texture& texture, Edges edges, Space space) {
     if (e.name == 0) glGenTextures(1, &e.name);
     glBindTexture(GL_TEXTURE_2D, e.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows go up top row first, so texture v = 0 is the picture's top edge.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    const GLint format = space == Space::Srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, format, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture.pixels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    SetSampling(edges);
+    SetSampling(edges, anisotropy_);
     e.pixels = texture.pixels.data();
     e.width = texture.width;
     e.height = texture.height;
