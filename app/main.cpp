@@ -35,6 +35,7 @@ int RunWindowed(gw::GameHost& host, const gw::Options& options) {
     }
     settings.vsync = options.vsync;
     if (options.msaa) settings.msaa = *options.msaa;
+    if (options.shadows) settings.shadows = *options.shadows;
     settings.frameStats = options.frameStats;
     if (options.frames) settings.stopAfterFrames = *options.frames;
     if (options.seconds) settings.stopAfterSeconds = *options.seconds;

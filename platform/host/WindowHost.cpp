@@ -240,6 +240,7 @@ bool WindowHost::OpenDrawing(std::string& error) {
     // Multisampling halves a software renderer's frame rate: there it is off unless asked.
     const int samples = settings_.msaa >= 0 ? settings_.msaa : gl::IsSoftwareRenderer() ? 0 : 4;
     samples_ = scene_->SetSamples(samples);
+    scene_->SetShadowQuality(settings_.shadows);
     if (samples != samples_) Log::Info("Multisampling: " + std::to_string(samples_) + " samples where " +
                                        std::to_string(samples) + " were asked for");
     canvas_ = std::make_unique<ImGuiCanvas>(*textures_, fonts_);

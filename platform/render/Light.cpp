@@ -18,6 +18,7 @@ GW_REGISTER(DirectionalLight) {
         .Field("intensity", &DirectionalLight::intensity)
         .Field("skyColor", &DirectionalLight::skyColor)
         .Field("groundColor", &DirectionalLight::groundColor)
+        .Field("horizonColor", &DirectionalLight::horizonColor)
         .Field("ambientIntensity", &DirectionalLight::ambientIntensity)
         .Field("shadows", &DirectionalLight::shadows);
 }

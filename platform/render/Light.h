@@ -1,8 +1,8 @@
 // DirectionalLight: the sun. It shines along its object's forward (+z) with a colour and
 // an intensity, and lights what the sun misses with the sky's colour from above and the
 // ground's from below. The first enabled one in the scene lights the frame; with one on,
-// the sky behind the scene is drawn (a gradient to the camera's background colour at the
-// horizon, with a sun disc) instead of a flat colour.
+// the sky behind the scene is drawn (from the horizon's haze up to the sky colour, with a
+// sun disc) instead of the camera's flat background, and far surfaces fade into it.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -17,6 +17,7 @@ public:
     float intensity = 3.0f;                        // the sun's strength on a surface facing it
     Color skyColor{0.55f, 0.70f, 0.95f, 1.0f};     // light from above, and the sky's zenith
     Color groundColor{0.42f, 0.36f, 0.30f, 1.0f};  // light bounced up from the ground
+    Color horizonColor{0.75f, 0.80f, 0.86f, 1.0f}; // the haze at the horizon and in the distance
     float ambientIntensity = 0.9f;
     bool shadows = true;                           // whether the sun casts shadows
 

@@ -19,7 +19,7 @@ struct CameraView {
     glm::mat4 view{1};        // world to camera
     glm::mat4 projection{1};  // camera to clip, for this frame's screen
     float depth = 0;
-    Color background{0, 0, 0, 1};  // also the haze at the horizon
+    Color background{0, 0, 0, 1};  // without a sun in the scene, also the distance haze
     float exposure = 1;             // brightness before tone mapping
     float fogStart = 90;            // metres: the haze begins, and is whole at fogEnd
     float fogEnd = 420;
@@ -35,6 +35,7 @@ struct SunView {
     float intensity = 2.6f;
     Color skyColor{0.55f, 0.62f, 0.75f, 1};
     Color groundColor{0.45f, 0.42f, 0.38f, 1};
+    Color horizonColor{0.75f, 0.80f, 0.86f, 1};  // with a sun in the scene, the sky's haze
     float ambientIntensity = 1.0f;
     bool shadows = false;
 };

@@ -92,8 +92,8 @@ void RenderSystem::Fill(RenderFrame& f) {
     for (const Entry<DirectionalLight>& e : lights_.Sorted()) {
         const DirectionalLight& light = *e.component;
         if (!Live(light)) continue;
-        f.sun = {true,           light.TowardsSun(),   light.color,           light.intensity,
-                 light.skyColor, light.groundColor,    light.ambientIntensity, light.shadows};
+        f.sun = {true,           light.TowardsSun(), light.color,        light.intensity,     light.skyColor,
+                 light.groundColor, light.horizonColor, light.ambientIntensity, light.shadows};
         break;
     }
     std::stable_sort(f.cameras.begin(), f.cameras.end(),

@@ -275,11 +275,11 @@ void GlSceneRenderer::DrawSurface(const Prepared& p) {
     ++drawCalls_;
 }
 
-void GlSceneRenderer::DrawSky(const CameraView& camera, const glm::mat4& viewProjection, const SunView& sun) {
+void GlSceneRenderer::DrawSky(const glm::mat4& viewProjection, const SunView& sun) {
     const glm::mat4 inverse = glm::inverse(viewProjection);
     state_.UseProgram(sky_.id());
     glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, &inverse[0][0]);
-    glUniform3f(uSkyHorizon_, camera.background.r, camera.background.g, camera.background.b);
+    glUniform3f(uSkyHorizon_, sun.horizonColor.r, sun.horizonColor.g, sun.horizonColor.b);
     glUniform3f(uSkyZenith_, sun.skyColor.r, sun.skyColor.g, sun.skyColor.b);
     glUniform3f(uSkySunDir_, sun.towardsSun.x, sun.towardsSun.y, sun.towardsSun.z);
     glUniform1i(uSkyOn_, 1);
@@ -334,7 +334,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     state_.BindFramebuffer(0);
     const bool multisampled = samples_ > 0 && BindMultisampled(width, height);
     state_.Viewport(0, 0, width, height);
-    const Color sky = camera.background;
+    const Color sky = sun.inScene ? sun.horizonColor : camera.background;
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -367,7 +367,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     for (; i < prepared_.size() && PassOf(prepared_[i].key) != DrawPass::SeeThrough; ++i) DrawSurface(prepared_[i]);
     // The sky after the solid surfaces, so that it shades only what they leave open.
     if (sun.inScene) {
-        DrawSky(camera, viewProjection, sun);
+        DrawSky(viewProjection, sun);
         state_.UseProgram(surface_.id());
     }
     if (i < prepared_.size()) {

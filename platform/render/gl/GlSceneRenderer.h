@@ -6,7 +6,7 @@
 // roughness or metal-roughness map, glow), lit by the scene's sun and by sky and ground
 // light, tone mapped with the camera's exposure and written out as sRGB; far surfaces fade
 // into the haze of the sky behind them. With a sun in the scene the sky is drawn (the
-// camera's background at the horizon up to the sun's sky colour, with a sun disc) and
+// sun's horizon colour up to its sky colour, with a sun disc) and
 // the sun casts shadows from a shadow map fitted to the view (quality off, low, high);
 // without one, a default sun lights the scene over a flat background. Draws go in the
 // order of a 64-bit key: solid, cut-out, then see-through ones far to near. With
@@ -79,7 +79,7 @@ private:
     void Prepare(const RenderFrame& frame, const glm::vec3& eye, GlTextures& textures);
     void DrawShadowMap(const RenderFrame& frame, const glm::mat4& lightViewProjection);
     void DrawSurface(const Prepared& p);
-    void DrawSky(const CameraView& camera, const glm::mat4& viewProjection, const SunView& sun);
+    void DrawSky(const glm::mat4& viewProjection, const SunView& sun);
     /// Binds the multisampled framebuffer, made (again) at `width` x `height` as needed.
     bool BindMultisampled(int width, int height);
     void ReleaseMultisampled();
