@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= default
 BUILD := $(if $(filter sanitize,$(PRESET)),build-sanitize,build)
 
-.PHONY: play test deps build bench sanitize clean
+.PHONY: play test deps build bench killtest sanitize clean art sounds textures models model-previews art-tools
 
 play: build
 	./$(BUILD)/app/groundworks $(ARGS)
@@ -22,8 +22,35 @@ build: deps
 bench: build
 	bash bench/run.sh $(BUILD)
 
+# The saved data killed 10,000 times while writing and saving (the test suite kills it 30).
+KILLS ?= 10000
+killtest: build
+	GW_KILL_ROUNDS=$(KILLS) ./$(BUILD)/tests/store/test_store --gtest_filter='SaveStoreCrash.*'
+
 sanitize:
 	$(MAKE) test PRESET=sanitize
 
 clean:
 	rm -rf build build-sanitize
+
+# The art (see "Art" in README.md): rebuilds what is committed under Resources/.
+# Needs the art tools (Blender, NumPy), which tools/install-tools.sh installs.
+ART_PYTHON := /usr/bin/python3
+BLENDER := blender -b --factory-startup -P tools/models/build.py --
+
+art: sounds textures models
+
+art-tools:
+	bash tools/install-tools.sh
+
+sounds: art-tools
+	$(ART_PYTHON) tools/sounds/make_sounds.py
+
+textures: art-tools
+	$(ART_PYTHON) tools/textures/make_textures.py
+
+models: art-tools
+	$(BLENDER)
+
+model-previews: art-tools
+	$(BLENDER) --out $(BUILD)/model-previews --preview $(BUILD)/model-previews

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game needs to build, test and play.
+# Installs every Debian package the game needs to build, test and play, or, given
+# package names, those instead (tools/install-tools.sh passes the art tools').
 # Only what is missing is installed; `apt-get update` runs once, and only then.
 set -euo pipefail
 
-packages=(
+packages=("$@")
+[ ${#packages[@]} -gt 0 ] || packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev

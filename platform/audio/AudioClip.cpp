@@ -7,6 +7,9 @@
 #include <map>
 #include <optional>
 
+#include "platform/audio/WavFile.h"
+#include "platform/core/Log.h"
+
 namespace gw {
 namespace {
 
@@ -80,21 +83,74 @@ std::shared_ptr<AudioClip> Synthesise(std::string_view name) {
     return nullptr;
 }
 
+bool EndsWithWav(std::string_view name) {
+    if (name.size() < 4) return false;
+    std::string ext(name.substr(name.size() - 4));
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".wav";
+}
+
+std::shared_ptr<AudioClip> LoadWav(std::string_view name) {
+    if (!IsSafeAssetName(name)) {
+        Log::Error("Audio: [" + std::string(name) + "] is not a file name inside the sound folder");
+        return nullptr;
+    }
+    const std::string path = AssetRegistry::ResourceFolder("Sounds") + "/" + std::string(name);
+    WavSound sound;
+    std::string error;
+    if (!ReadWavFile(path, sound, error)) {
+        Log::Error("Audio: [" + path + "] could not be read: " + error);
+        return nullptr;
+    }
+    const double seconds = double(sound.samples.size()) / sound.sampleRate;
+    if (sound.samples.empty() || seconds > kMaxSeconds) {
+        Log::Error("Audio: [" + path + "] is empty or longer than 600 s");
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->wave = AudioClip::Wave::Recorded;
+    clip->amplitude = 1;
+    clip->seconds = seconds;
+    clip->sampleRate = sound.sampleRate;
+    clip->samples = std::move(sound.samples);
+    return clip;
+}
+
+// `samples` at `from` samples per second as `n` samples at `to`, by linear steps.
+std::vector<float> Resample(const std::vector<float>& samples, int from, int to, size_t n) {
+    if (from == to) {
+        std::vector<float> out(samples);
+        out.resize(n, 0.0f);
+        return out;
+    }
+    std::vector<float> out(n, 0.0f);
+    const double step = double(from) / to;
+    for (size_t i = 0; i < n; ++i) {
+        const double at = i * step;
+        const size_t k = static_cast<size_t>(at);
+        if (k >= samples.size()) break;
+        const float next = k + 1 < samples.size() ? samples[k + 1] : samples[k];
+        out[i] = static_cast<float>(samples[k] + (next - samples[k]) * (at - double(k)));
+    }
+    return out;
+}
+
 std::shared_ptr<Asset> Resolve(std::string_view name) { return AudioClip::Find(name); }
 
 [[maybe_unused]] const bool registered = (AssetRegistry::SetResolver(AudioClip::kTypeName, Resolve), true);
 
 }  // namespace
 
-std::vector<float> AudioClip::Render(int sampleRate) const {
-    const size_t n = static_cast<size_t>(std::llround(seconds * sampleRate));
+std::vector<float> AudioClip::Render(int rate) const {
+    const size_t n = static_cast<size_t>(std::llround(seconds * rate));
+    if (wave == Wave::Recorded) return Resample(samples, sampleRate, rate, n);
     std::vector<float> out(n, 0.0f);
-    const double fade = kFadeSeconds * sampleRate;
+    const double fade = kFadeSeconds * rate;
     uint32_t noise = 0x9e3779b9u;  // fixed seed: the same burst every run
     for (size_t i = 0; i < n && wave != Wave::Silence; ++i) {
         double v = 0;
         if (wave == Wave::Tone) {
-            v = std::sin(2 * kPi * frequency * double(i) / sampleRate);
+            v = std::sin(2 * kPi * frequency * double(i) / rate);
         } else {
             noise = noise * 1664525u + 1013904223u;
             v = double(noise >> 8) / double(1u << 23) - 1.0;
@@ -108,7 +164,7 @@ std::vector<float> AudioClip::Render(int sampleRate) const {
 std::shared_ptr<AudioClip> AudioClip::Find(std::string_view name) {
     auto& byName = ByName();
     if (auto it = byName.find(name); it != byName.end()) return it->second;
-    auto clip = Synthesise(name);
+    auto clip = EndsWithWav(name) ? LoadWav(name) : Synthesise(name);
     if (!clip) return nullptr;
     clip->name = std::string(name);
     byName.emplace(std::string(name), clip);

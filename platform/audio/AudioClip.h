@@ -3,7 +3,8 @@
 //   "tone:<hz>[:<seconds>[:<volume>]]"   a sine tone (default 1 s, volume 0.5)
 //   "noise:<seconds>[:<volume>]"         a burst of white noise (default volume 0.5)
 //   "silence:<seconds>"
-// or any name given to AudioClip::Register. Seconds run to 600, volumes 0..1.
+// or "<path>.wav", a sound file under Resources/Sounds/ (see WavFile.h), or any name
+// given to AudioClip::Register. Seconds run to 600, volumes 0..1.
 #pragma once
 
 #include <memory>
@@ -18,19 +19,22 @@ namespace gw {
 class AudioClip : public Asset {
     GW_ASSET(AudioClip)
 public:
-    enum class Wave { Tone, Noise, Silence };
+    enum class Wave { Tone, Noise, Silence, Recorded };
 
     Wave wave = Wave::Silence;
     double frequency = 440;  // Hz, tones only
     double amplitude = 0.5;  // 0..1
     double seconds = 1;      // length
+    std::vector<float> samples;  // Recorded only: mono, -1..1, at `sampleRate`
+    int sampleRate = 0;          // Recorded only: samples per second
 
     double length() const { return seconds; }
-    /// The sound as mono samples in -1..1 at `sampleRate` (noise is the same every time).
-    std::vector<float> Render(int sampleRate) const;
+    /// The sound as mono samples in -1..1 at `rate` (noise is the same every time; a
+    /// recorded sound is resampled when its rate differs).
+    std::vector<float> Render(int rate) const;
 
     /// The clip of that name (see above), made on first use and shared after; null when
-    /// the name makes none.
+    /// the name makes none (a logged error for a sound file that cannot be read).
     static std::shared_ptr<AudioClip> Find(std::string_view name);
     /// Makes `clip` findable under `name`.
     static void Register(const std::string& name, std::shared_ptr<AudioClip> clip);

@@ -1,10 +1,9 @@
 // MixerAudioBackend: sound through SDL2_mixer, for the windowed host.
 //
-// Provides: synthesised clips turned into the device's format once each and cached,
-// voices on mixer channels (32), per-voice volume, pause, resume, stop, looping, and
-// the master volume; opening the device on a thread of its own, so that the window's
-// first frame does not wait for it. Leaves out: decoding sound files (WAV/OGG), pitch,
-// 3D placement.
+// Provides: clips (synthesised or read from files) turned into the device's format once
+// each and cached, voices on mixer channels (32), per-voice volume, pause, resume, stop,
+// looping, and the master volume; opening the device on a thread of its own, so that the
+// window's first frame does not wait for it. Leaves out: pitch, 3D placement.
 #pragma once
 
 #include <atomic>

@@ -33,6 +33,17 @@ public:
     /// The asset of that type and name, or null.
     static std::shared_ptr<Asset> Resolve(std::string_view typeName, std::string_view name);
     static bool HasResolver(std::string_view typeName);
+
+    /// The folder holding the game's Scenes/ and Resources/ (the scene root sets it);
+    /// empty means the working folder.
+    static void SetDataRoot(std::string dir);
+    static const std::string& DataRoot();
+    /// Where files of one kind live: DataRoot()/Resources/<kind> ("Sounds", "Textures").
+    static std::string ResourceFolder(std::string_view kind);
 };
+
+/// True for a usable scene, resource or file name: non-empty parts joined by "/", none
+/// starting with ".", no backslash or control characters.
+bool IsSafeAssetName(std::string_view name);
 
 }  // namespace gw

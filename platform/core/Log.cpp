@@ -14,6 +14,7 @@
 #include <limits>
 #include <unordered_map>
 
+
 namespace gw {
 namespace {
 

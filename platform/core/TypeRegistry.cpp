@@ -207,4 +207,37 @@ std::shared_ptr<Asset> AssetRegistry::Resolve(std::string_view typeName, std::st
 
 bool AssetRegistry::HasResolver(std::string_view typeName) { return Resolvers().count(typeName) > 0; }
 
+namespace {
+std::string& DataRootDir() {
+    static std::string root;
+    return root;
+}
+}  // namespace
+
+void AssetRegistry::SetDataRoot(std::string dir) { DataRootDir() = std::move(dir); }
+
+const std::string& AssetRegistry::DataRoot() { return DataRootDir(); }
+
+std::string AssetRegistry::ResourceFolder(std::string_view kind) {
+    std::string path = DataRootDir().empty() ? std::string() : DataRootDir() + "/";
+    return path.append("Resources/").append(kind);
+}
+
+bool IsSafeAssetName(std::string_view name) {
+    if (name.empty()) return false;
+    bool partStart = true;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f || c == '\\') return false;
+        if (c == '/') {
+            if (partStart) return false;  // empty part: "a//b", "/a"
+            partStart = true;
+            continue;
+        }
+        if (partStart && c == '.') return false;  // ".", "..", hidden files
+        partStart = false;
+    }
+    return !partStart;
+}
+
 }  // namespace gw

@@ -1,5 +1,8 @@
 #include "platform/render/Material.h"
 
+#include "platform/core/Log.h"
+#include "platform/render/MaterialFile.h"
+
 namespace gw {
 namespace {
 
@@ -62,11 +65,21 @@ std::shared_ptr<Material> Material::Instantiate() const {
 std::shared_ptr<Material> Material::Find(std::string_view name) {
     auto& byName = ByName();
     if (auto it = byName.find(name); it != byName.end()) return it->second;
-    auto m = std::make_shared<Material>();
-    if (name != "Default") {
-        auto texture = Texture::Find(name);
-        if (!texture) return nullptr;
-        m->SetMainTexture(texture);
+    std::shared_ptr<Material> m;
+    if (IsMaterialFileName(name)) {
+        std::string error;
+        m = ReadMaterialFile(name, error);
+        if (!m) {
+            Log::Error("Material: [" + std::string(name) + "] " + error);
+            return nullptr;
+        }
+    } else {
+        m = std::make_shared<Material>();
+        if (name != "Default") {
+            auto texture = Texture::Find(name);
+            if (!texture) return nullptr;
+            m->SetMainTexture(texture);
+        }
     }
     m->name = std::string(name);
     byName.emplace(std::string(name), m);

@@ -66,8 +66,9 @@ public:
     /// A copy for one object, named "<name> (Instance)".
     std::shared_ptr<Material> Instantiate() const;
 
-    /// The material of that name: one given to Register, "Default" (plain white), or
-    /// else a texture name (see Texture::Find) made into a material with that texture
+    /// The material of that name: one given to Register, "Default" (plain white), a
+    /// file "<path>.material.json" under Resources/Materials/ (see MaterialFile.h; a
+    /// logged error when it cannot be read), or else a texture name (see Texture::Find) made into a material with that texture
     /// as its main texture. Null when the name makes neither.
     static std::shared_ptr<Material> Find(std::string_view name);
     /// Makes `material` findable under `name`.

@@ -17,7 +17,7 @@ namespace {
 
 struct TextureState {
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> byName;
-    std::string folder = ".";
+    std::string folder;  // empty: the game's Resources/Textures
 };
 
 TextureState& State() {
@@ -122,14 +122,6 @@ std::shared_ptr<Texture> Generate(std::string_view name) {
     return nullptr;
 }
 
-// A file name from a scene stays inside the texture folder.
-bool IsSafeRelativePath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
-    for (std::string_view part : Split(path, '/'))
-        if (part.empty() || part == "..") return false;
-    return true;
-}
-
 bool EndsWithPng(std::string_view name) {
     if (name.size() < 4) return false;
     std::string ext(name.substr(name.size() - 4));
@@ -138,11 +130,12 @@ bool EndsWithPng(std::string_view name) {
 }
 
 std::shared_ptr<Texture> LoadPng(std::string_view name) {
-    if (!IsSafeRelativePath(name)) {
+    if (!IsSafeAssetName(name)) {  // a name from a scene stays inside the folder
         Log::Error("Texture: [" + std::string(name) + "] is not a file name inside the texture folder");
         return nullptr;
     }
-    const std::string path = State().folder + "/" + std::string(name);
+    const std::string& folder = State().folder;
+    const std::string path = (folder.empty() ? AssetRegistry::ResourceFolder("Textures") : folder) + "/" + std::string(name);
     int w = 0, h = 0, channels = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {

@@ -28,13 +28,15 @@ public:
     /// The texture of that name, made on first use and shared after:
     ///   a name given to Register; "solid:<colour>"; "gradient:<top>:<bottom>";
     ///   "checker:<a>:<b>[:<cells>]"; "stripes:<a>:<b>[:<count>]" (vertical stripes);
-    ///   or "<path>.png", a file under the texture folder.
+    ///   or "<path>.png", a file under the texture folder (Resources/Textures/ of the
+    ///   game's data unless SetFolder says otherwise).
     /// Colours are "#rrggbb", "#rrggbbaa" or a plain name ("white", "red"). Null when
     /// the name makes no texture (a logged error for a file that cannot be read).
     static std::shared_ptr<Texture> Find(std::string_view name);
     /// Makes `texture` findable under `name` (replacing one of that name).
     static void Register(const std::string& name, std::shared_ptr<Texture> texture);
-    /// The folder PNG names are read from (default: the working folder).
+    /// The folder PNG names are read from (empty, the default: Resources/Textures/ under
+    /// the game's data folder).
     static void SetFolder(std::string folder);
     /// A texture of one colour, `size` pixels square.
     static std::shared_ptr<Texture> Solid(const Color& color, int size = kGeneratedSize);

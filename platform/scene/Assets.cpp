@@ -33,6 +33,7 @@ bool HoldsGameData(const std::string& dir) {
 void Assets::SetRoot(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     RootDir() = std::move(dir);
+    AssetRegistry::SetDataRoot(RootDir());
     Resources::ClearCache();
 }
 
@@ -48,23 +49,6 @@ std::string Assets::PrefabPath(std::string_view name) {
 }
 std::string Assets::BuildSettingsPath() {
     return Under("Scenes", "build", ".json");
-}
-
-bool IsSafeAssetName(std::string_view name) {
-    if (name.empty()) return false;
-    bool partStart = true;
-    for (char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f || c == '\\') return false;
-        if (c == '/') {
-            if (partStart) return false;  // empty part: "a//b", "/a"
-            partStart = true;
-            continue;
-        }
-        if (partStart && c == '.') return false;  // ".", "..", hidden files
-        partStart = false;
-    }
-    return !partStart;
 }
 
 Loaded<std::string> FindAssetRoot(std::optional<std::string> override, std::string sourceDir,

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Asset.h"  // IsSafeAssetName
 #include "platform/scene/LoadResult.h"
 
 namespace gw {
@@ -24,10 +25,6 @@ class Assets {
     /// Root()/Scenes/build.json
     static std::string BuildSettingsPath();
 };
-
-/// True for a usable scene or resource name: non-empty parts joined by "/", none
-/// starting with ".", no backslash or control characters.
-bool IsSafeAssetName(std::string_view name);
 
 /// The data folder for the executable: `override` (--assets DIR) when given, else
 /// `sourceDir` when it holds Scenes/ (a build run from its tree), else `installDir`

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/PrivateFiles.h"
+
 namespace gw {
 namespace {
 
@@ -59,8 +61,7 @@ std::string ProbeWritable(const std::string& folder) {
 }
 
 DataFolderResult Prepare(const std::string& folder) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
+    std::error_code ec = CreatePrivateFolders(folder);
     if (ec) return {{}, Problem(folder, "cannot be created: " + ec.message())};
     if (!fs::is_directory(folder, ec)) return {{}, Problem(folder, "is not a folder")};
     if (std::string error = ProbeWritable(folder); !error.empty()) return {{}, error};

@@ -1,6 +1,7 @@
 // DataFolder: where the player's saved data (and the log) live.
 // An explicit folder (from --data-dir) wins; otherwise $XDG_DATA_HOME/groundworks, otherwise
-// $HOME/.local/share/groundworks. The folder is created with its parents and must be writable.
+// $HOME/.local/share/groundworks. The folder is created with its parents (0700, for the
+// player alone) and must be writable.
 #pragma once
 
 #include <optional>

@@ -1,8 +1,7 @@
 #include "platform/store/SaveStore.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <charconv>
@@ -12,7 +11,9 @@
 #include <limits>
 
 #include "platform/core/Log.h"
+#include "platform/core/PrivateFiles.h"
 #include "platform/store/DamagedFile.h"
+#include "platform/store/SaveWriter.h"
 
 namespace gw {
 namespace {
@@ -22,6 +23,9 @@ constexpr int kApplicationId = 0x47575356;
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 2000;  // another connection finishing its write
 constexpr const char* kMemoryPath = ":memory:";
+// Past this many pages in the write-ahead log, the writer thread is asked to fold it in
+// (SQLite's own default, which would otherwise do it, synced, in the middle of a write).
+constexpr int kFoldAfterFrames = 1000;
 
 constexpr const char* kCreateTable = R"sql(
 CREATE TABLE IF NOT EXISTS prefs (
@@ -151,6 +155,9 @@ Verdict CreateSchema(sqlite3* db) {
 }
 
 Verdict OpenDb(const std::string& path, DbHandle* out) {
+    // Made here rather than by SQLite, which would let the umask decide who may read it;
+    // its log and index take the same mode.
+    if (path != kMemoryPath) CreatePrivateFile(path);
     sqlite3* raw = nullptr;
     const int rc =
         sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -175,9 +182,18 @@ Verdict CheckNotEmptyBesideLog(const std::string& path) {
     return {};
 }
 
+// A folder, a pipe or a device under the file's name is no save either, and is moved aside
+// like one.
+Verdict CheckIsFile(const std::string& path) {
+    struct stat st;
+    if (path == kMemoryPath || ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    return {Verdict::Damaged, S_ISDIR(st.st_mode) ? "a folder is in its place" : "not a file"};
+}
+
 Verdict OpenChecked(const std::string& path, DbHandle* db) {
     bool empty = false;
-    Verdict v = CheckNotEmptyBesideLog(path);
+    Verdict v = CheckIsFile(path);
+    if (v.kind == Verdict::Good) v = CheckNotEmptyBesideLog(path);
     if (v.kind == Verdict::Good) v = OpenDb(path, db);
     if (v.kind == Verdict::Good) v = QuickCheck(db->get());
     if (v.kind == Verdict::Good) v = CheckSchema(db->get(), &empty);
@@ -239,16 +255,6 @@ bool ColumnValue(sqlite3_stmt* stmt, int col, PrefType type, PrefValue* out) {
     return true;
 }
 
-// Flushes the folder entry of a newly created file, which syncing the file alone does not.
-bool SyncFolder(const std::string& path) {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 }  // namespace
 
 std::string TouchedKey::ValueText() const {
@@ -285,12 +291,28 @@ std::unique_ptr<SaveStore> SaveStore::Open(const std::string& path, std::string*
         return nullptr;
     }
     store->movedAside = movedTo;
+    std::string mode;
+    QueryText(store->db, "PRAGMA journal_mode", &mode);
+    if (mode == "wal") {  // otherwise every commit is synced already
+        std::string writerError;
+        store->writer = SaveWriter::Start(path, &writerError);
+        if (!store->writer) {
+            *error = "cannot use saved data " + Quoted(path) + ": " + writerError;
+            return nullptr;
+        }
+        sqlite3_wal_hook(store->db, &SaveStore::OnCommit, store.get());
+    }
     return store;
 }
 
 SaveStore::SaveStore(sqlite3* db, std::string path) : db(db), path(std::move(path)) {}
 
 SaveStore::~SaveStore() {
+    if (writer) {
+        WaitForSave();
+        sqlite3_wal_hook(db, nullptr, nullptr);
+        writer.reset();
+    }
     sqlite3_finalize(putStatement);
     sqlite3_finalize(getStatement);
     sqlite3_close_v2(db);
@@ -337,6 +359,7 @@ bool SaveStore::Put(std::string_view key, const PrefValue& value) {
     const int rc = sqlite3_step(putStatement);
     sqlite3_reset(putStatement);
     sqlite3_clear_bindings(putStatement);
+    ReportSaveFailures();
     if (rc != SQLITE_DONE) {
         Log::Error("Saved data: could not save " + Quoted(std::string(key)) + " in " +
                    Quoted(path) + ": " + sqlite3_errmsg(db));
@@ -388,18 +411,33 @@ void SaveStore::Touch(std::string_view key, const PrefValue& value, bool stored)
     it->second.stored = stored;
 }
 
-bool SaveStore::Save() {
-    int logFrames = 0;
-    int copiedFrames = 0;
-    const int rc =
-        sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_FULL, &logFrames, &copiedFrames);
-    if (rc != SQLITE_OK || copiedFrames < logFrames) {
-        Log::Error("Saved data: could not make " + Quoted(path) +
-                   " durable: " + sqlite3_errmsg(db));
-        return false;
-    }
-    if (!folderSynced && path != kMemoryPath) folderSynced = SyncFolder(path);
-    return true;
+std::uint64_t SaveStore::Save() {
+    ReportSaveFailures();
+    if (writer) return writer->RequestSave();
+    return ++savesAsked;  // in memory, or every commit synced: nothing left to do
+}
+
+bool SaveStore::Saved(std::uint64_t number) {
+    ReportSaveFailures();
+    return !writer || writer->Durable() >= number;
+}
+
+bool SaveStore::WaitForSave(std::uint64_t number) {
+    bool ok = true;
+    if (writer) ok = writer->Wait(number ? number : writer->RequestedSoFar());
+    ReportSaveFailures();
+    return ok;
+}
+
+void SaveStore::ReportSaveFailures() {
+    if (!writer) return;
+    for (const std::string& failure : writer->TakeFailures()) Log::Error(failure);
+}
+
+// Called after every commit with the size of the log; the fold itself is the writer's.
+int SaveStore::OnCommit(void* self, sqlite3*, const char*, int logFrames) {
+    if (logFrames >= kFoldAfterFrames) static_cast<SaveStore*>(self)->writer->RequestFold();
+    return SQLITE_OK;
 }
 
 std::vector<TouchedKey> SaveStore::TouchedKeys() const {

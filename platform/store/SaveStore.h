@@ -2,9 +2,11 @@
 //
 // Provides: int32, float and text values under case-sensitive text keys; reads with a
 // default; every write committed at once (WAL, synchronous=NORMAL) so a crash of the game
-// loses nothing already written; Save() to make everything durable against power loss;
-// a damaged or foreign database moved aside under a dated name and replaced by a fresh one;
-// the list of keys touched this run, for the automation `dump`.
+// loses nothing already written; Save() to make everything durable against power loss, done
+// by a writer thread so that the caller never waits for the disk (README.md says exactly
+// what is promised when); a damaged or foreign database, or anything that is not a file,
+// moved aside under a dated name and replaced by a fresh one; the list of keys touched this
+// run, for the automation `dump`.
 // Leaves out: deleting or listing stored keys (the game never does), several threads or
 // processes sharing one store, and encryption.
 //
@@ -24,6 +26,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace gw {
+
+class SaveWriter;
 
 enum class PrefType { Int, Float, String };
 
@@ -49,6 +53,7 @@ class SaveStore {
     /// or foreign file is moved aside and logged, and a fresh store is returned. Returns null
     /// and fills `error` when no store can be had (folder missing, file read-only, locked).
     static std::unique_ptr<SaveStore> Open(const std::string& path, std::string* error);
+    /// Waits for the save under way, then closes (folding in the log once more).
     ~SaveStore();
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
@@ -67,8 +72,15 @@ class SaveStore {
     /// The stored text, or `defaultValue` when absent or of another type.
     std::string GetString(std::string_view key, std::string_view defaultValue);
 
-    /// Makes every write so far durable on disk now (full WAL checkpoint, synced).
-    bool Save();
+    /// Asks for every write so far to be made durable against power loss and returns at
+    /// once; the writer thread folds the write-ahead log into the file and syncs it. The
+    /// number returned names this save for Saved() and WaitForSave().
+    std::uint64_t Save();
+    /// Whether save `number` has completed: every write before it is then durable.
+    bool Saved(std::uint64_t number);
+    /// Waits for save `number` (by default the last one asked for); true once it has
+    /// completed, false when it failed (and the failure has been logged).
+    bool WaitForSave(std::uint64_t number = 0);
 
     /// Keys read or written since this store was opened, ordered by key.
     std::vector<TouchedKey> TouchedKeys() const;
@@ -89,13 +101,16 @@ class SaveStore {
     template <typename T>
     T Read(std::string_view key, T defaultValue);
     void Touch(std::string_view key, const PrefValue& value, bool stored);
+    void ReportSaveFailures();
+    static int OnCommit(void* self, sqlite3* db, const char* name, int logFrames);
 
     sqlite3* db = nullptr;
     sqlite3_stmt* putStatement = nullptr;  // cached upsert of one key
     sqlite3_stmt* getStatement = nullptr;  // cached lookup of one key
     std::string path;
     std::string movedAside;
-    bool folderSynced = false;  // the folder entry of the file has been flushed once
+    std::unique_ptr<SaveWriter> writer;  // null for an in-memory store
+    std::uint64_t savesAsked = 0;
     std::map<std::string, TouchedKey, std::less<>> touched;
 };
 

@@ -102,6 +102,7 @@ TEST_F(ProfileTest, EveryProfileWriteIsDurableAtOnce) {
     Type("Canvas/Profile/Name", "Ana");
     Slide("Canvas/Profile/Age", 41);
     Click("Canvas/Profile/SaveButton");
+    ASSERT_TRUE(store->WaitForSave());  // the writer thread reports the last save done
 
     // What the database file holds without its write-ahead log: what a power cut keeps.
     std::filesystem::copy_file(dir.File("save.db"), dir.File("kept.db"));

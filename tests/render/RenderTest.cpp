@@ -202,7 +202,7 @@ TEST(TextureTest, NamesMakePicturesAndFileNamesStayInTheFolder) {
     EXPECT_TRUE(Log::ContainsError("not a file name inside the texture folder"));
     EXPECT_EQ(Texture::Find("missing.png"), nullptr);
     std::filesystem::remove_all(dir);
-    Texture::SetFolder(".");
+    Texture::SetFolder("");  // back to the game's texture folder
     Log::SetEcho(true);
 }
 

@@ -5,6 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <deque>
+#include <utility>
+
+#include "PowerCutVfs.h"
 #include "platform/core/Log.h"
 
 namespace gw::test {
@@ -12,10 +16,18 @@ namespace {
 
 constexpr int kSaveEvery = 50;
 
-[[noreturn]] void WriteUntilKilled(const std::string& file, std::int32_t first, int reportFd) {
+bool Report(int fd, std::int32_t n) {
+    return ::write(fd, &n, sizeof n) == sizeof n;
+}
+
+// Reports write n as its own number, and a completed save covering writes up to n as -n.
+[[noreturn]] void WriteUntilKilled(const std::string& file, std::int32_t first, bool powerCuts,
+                                   int reportFd) {
     Log::SetEcho(false);
+    if (powerCuts) InstallPowerCutVfs();
     std::unique_ptr<SaveStore> store = SaveStore::Open(file, nullptr);
     if (!store) ::_exit(2);
+    std::deque<std::pair<std::uint64_t, std::int32_t>> saving;  // save number, last write
     for (std::int32_t n = first;; ++n) {
         const WriteStep step = StepFor(n);
         bool ok = false;
@@ -24,8 +36,10 @@ constexpr int kSaveEvery = 50;
         if (const auto* f = std::get_if<float>(&step.value)) ok = store->SetFloat(step.key, *f);
         if (const auto* s = std::get_if<std::string>(&step.value))
             ok = store->SetString(step.key, *s);
-        if (!ok || ::write(reportFd, &n, sizeof n) != sizeof n) ::_exit(3);
-        if (n % kSaveEvery == 0 && !store->Save()) ::_exit(4);
+        if (!ok || !Report(reportFd, n)) ::_exit(3);
+        for (; !saving.empty() && store->Saved(saving.front().first); saving.pop_front())
+            if (!Report(reportFd, -saving.front().second)) ::_exit(3);
+        if (n % kSaveEvery == 0) saving.emplace_back(store->Save(), n);
     }
 }
 
@@ -45,13 +59,14 @@ WriteStep StepFor(std::int32_t n) {
     }
 }
 
-ChildWriter::ChildWriter(const std::string& file, std::int32_t first) : last(first - 1) {
+ChildWriter::ChildWriter(const std::string& file, std::int32_t first, bool powerCuts)
+    : last(first - 1), savedThrough(first - 1) {
     int fds[2];
     if (::pipe(fds) != 0) return;
     pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        WriteUntilKilled(file, first, fds[1]);
+        WriteUntilKilled(file, first, powerCuts, fds[1]);
     }
     ::close(fds[1]);
     reports = fds[0];
@@ -65,12 +80,13 @@ ChildWriter::~ChildWriter() {
 bool ChildWriter::ReadReport() {
     std::int32_t n = 0;
     if (::read(reports, &n, sizeof n) != sizeof n) return false;
-    last = n;
+    if (n < 0) savedThrough = -n;
+    else last = n;
     return true;
 }
 
 bool ChildWriter::WaitForWrites(int count) {
-    for (int i = 0; i < count; ++i)
+    for (const std::int32_t until = last + count; last < until;)
         if (!ReadReport()) return false;
     return true;
 }

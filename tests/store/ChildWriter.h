@@ -1,5 +1,6 @@
 // A forked process that writes a stream of values into a save until it is killed, and
-// reports each write through a pipe as soon as the store has returned from it.
+// reports through a pipe each write as soon as the store has returned from it, and each
+// save as soon as the store has reported it complete.
 #pragma once
 
 #include <sys/types.h>
@@ -21,8 +22,9 @@ WriteStep StepFor(std::int32_t n);
 
 class ChildWriter {
   public:
-    /// Starts a child writing steps `first`, `first + 1`, ... into `file`.
-    ChildWriter(const std::string& file, std::int32_t first);
+    /// Starts a child writing steps `first`, `first + 1`, ... into `file`; with `powerCuts`
+    /// through the power-cut simulation (PowerCutVfs.h).
+    ChildWriter(const std::string& file, std::int32_t first, bool powerCuts = false);
     ~ChildWriter();
 
     /// Waits until `count` writes have been reported; false when the child died first.
@@ -30,6 +32,8 @@ class ChildWriter {
     /// SIGKILLs the child and collects what it reported; the last completed step number
     /// (`first - 1` when none).
     std::int32_t KillAndCollect();
+    /// The last step that a save reported complete covers (`first - 1` when none).
+    std::int32_t SavedThrough() const { return savedThrough; }
 
   private:
     bool ReadReport();
@@ -37,6 +41,7 @@ class ChildWriter {
     pid_t pid = -1;
     int reports = -1;  // read end of the pipe
     std::int32_t last;
+    std::int32_t savedThrough;
 };
 
 /// PRAGMA integrity_check of the file, "ok" when sound.

@@ -1,6 +1,7 @@
 // A save that cannot be trusted is moved aside untouched, and the game starts afresh.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -135,6 +136,38 @@ TEST_F(DamagedSave, ItsWriteAheadLogAndIndexMoveWithIt) {
         EXPECT_TRUE(ReadBytes(store->MovedAside() + "-wal") == log);
         EXPECT_TRUE(std::filesystem::exists(store->MovedAside() + "-shm"));  // rebuilt, not data
         EXPECT_EQ(store->GetInt("TotalCash", -1), -1);
+        EXPECT_TRUE(store->SetInt("TotalCash", 500));
+        store.reset();
+        EXPECT_EQ(test::IntegrityCheck(file), "ok");
+    }
+}
+
+// Something that is not a file at all under the save's name goes aside whole, untouched.
+TEST_F(DamagedSave, AFolderOrAPipeInItsPlaceIsMovedAsideToo) {
+    const std::function<void()> notFiles[] = {
+        [&] {
+            std::filesystem::create_directory(file);
+            WriteBytes(file + "/inside", "the player's own file");
+        },
+        [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+    };
+    for (const auto& makeIt : notFiles) {
+        test::TempDir here;
+        file = here.File("prefs.db");
+        makeIt();
+        const auto type = std::filesystem::status(file).type();
+        Log::ClearCapture();
+
+        auto store = SaveStore::Open(file, nullptr);
+        ASSERT_TRUE(store);
+        ASSERT_EQ(store->MovedAside().rfind(file + ".damaged-", 0), 0u) << store->MovedAside();
+        EXPECT_EQ(std::filesystem::status(store->MovedAside()).type(), type);
+        if (type == std::filesystem::file_type::directory) {
+            EXPECT_EQ(ReadBytes(store->MovedAside() + "/inside"), "the player's own file");
+        }
+        ASSERT_EQ(Log::Captured().size(), 1u);
+        EXPECT_TRUE(Log::ContainsError("\"" + file + "\""));
+        EXPECT_EQ(store->GetInt("TotalCash", 0), 0);
         EXPECT_TRUE(store->SetInt("TotalCash", 500));
         store.reset();
         EXPECT_EQ(test::IntegrityCheck(file), "ok");

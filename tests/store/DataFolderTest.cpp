@@ -5,7 +5,11 @@
 #include <optional>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/Umask.h"
+#include "platform/core/Log.h"
+#include "platform/sdk/Sdk.h"
 #include "platform/store/DataFolder.h"
+#include "platform/store/SaveStore.h"
 
 namespace gw {
 namespace {
@@ -88,6 +92,45 @@ TEST_F(DataFolderTest, UnusableFolderGivesAClearErrorAndKeepsThePreviousOne) {
         EXPECT_EQ(DataFolder::Path(), dir.File("good"));
     }
     EXPECT_EQ(test::ReadBytes(dir.File("plain")), "a file");
+}
+
+// Everything the game makes in the data folder, and the folders it makes on the way there,
+// can be read by the player alone, also under a umask that would let anyone read it.
+TEST_F(DataFolderTest, WhatTheGameWritesThereIsThePlayersAloneWhateverTheUmask) {
+    for (const mode_t mask : {0000, 0022, 0277}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        const test::TempDir scratch;
+        const test::ScopedUmask umask(mask);
+        const DataFolderResult data = DataFolder::Init(scratch.File("home/share/groundworks"));
+        ASSERT_TRUE(data.Ok()) << data.error;
+
+        ASSERT_TRUE(Log::OpenFile(data.path + "/player.log"));
+        Log::Info("a line for the file");
+        auto store = SaveStore::Open(DataFolder::PrefsFile(), nullptr);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->SetInt("TotalCash", 500));
+        sdk::SetDataFolder(data.path);
+        analytics::Analytics::LogEvent("level_end");
+        consent::ConsentService& consent = consent::ConsentService::Instance();
+        consent.SetInteractive(false);
+        consent::ConsentSettings asks;
+        asks.required = true;
+        consent.Configure(asks);
+        consent.Update({}, [&](auto) { consent.LoadAndShowIfRequired(nullptr); });
+        for (double t = 0; t <= 1.0; t += 0.25) consent.Tick(t);
+
+        for (const char* name : {"prefs.db", "prefs.db-wal", "prefs.db-shm", "player.log",
+                                 "analytics.jsonl", "consent.json"})
+            EXPECT_EQ(test::PermissionsOf(data.path + "/" + name), 0600) << name;
+        for (const char* folder : {"home", "home/share", "home/share/groundworks"})
+            EXPECT_EQ(test::PermissionsOf(scratch.File(folder)), 0700) << folder;
+
+        store.reset();
+        Log::OpenFile("");
+        sdk::SetDataFolder("");
+        consent.Reset();
+        analytics::Analytics::Reset();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "PowerCutVfs.h"
 #include "tests/support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/store/Store.h"
@@ -133,10 +134,41 @@ TEST_F(SaveStoreTest, SaveMovesEveryWriteIntoTheMainFile) {
     std::filesystem::copy_file(file, before);
     EXPECT_EQ(OpenStore(before)->GetString("Username", "none"), "none");
 
-    ASSERT_TRUE(store->Save());
+    const std::uint64_t save = store->Save();
+    ASSERT_TRUE(store->WaitForSave(save));
+    EXPECT_TRUE(store->Saved(save));
     const std::string after = dir.File("after.db");
     std::filesystem::copy_file(file, after);
     EXPECT_EQ(OpenStore(after)->GetString("Username", "none"), "Ann");
+}
+
+// A save the disk refuses is reported as failed, once, and never as done; the next save
+// that gets through covers the writes of the failed one too.
+TEST_F(SaveStoreTest, AFailedSaveIsReportedAndTheNextOneCoversIt) {
+    {
+        const test::PowerCutVfsInstalled simulated;
+        auto store = OpenStore(file);
+        store->SetString("Username", "Ann");
+        test::FailSyncs(true);
+        const std::uint64_t refused = store->Save();
+        EXPECT_FALSE(store->WaitForSave(refused));
+        EXPECT_FALSE(store->Saved(refused));
+        ASSERT_EQ(Log::Captured().size(), 1u);
+        EXPECT_TRUE(Log::ContainsError("could not make \"" + file + "\" durable"));
+        test::CopyWhatAPowerCutLeaves(file, dir.File("cut.db"));
+
+        test::FailSyncs(false);
+        store->SetInt("TotalCash", 500);
+        const std::uint64_t accepted = store->Save();
+        EXPECT_TRUE(store->WaitForSave(accepted));
+        EXPECT_TRUE(store->Saved(refused));
+        test::CopyWhatAPowerCutLeaves(file, dir.File("cut-after.db"));
+        EXPECT_EQ(Log::Captured().size(), 1u);
+    }
+    EXPECT_EQ(OpenStore(dir.File("cut.db"))->GetString("Username", "none"), "none");
+    auto kept = OpenStore(dir.File("cut-after.db"));
+    EXPECT_EQ(kept->GetString("Username", "none"), "Ann");
+    EXPECT_EQ(kept->GetInt("TotalCash", 0), 500);
 }
 
 TEST_F(SaveStoreTest, TouchedKeysListReadsAndWritesOfThisRunWithCurrentValues) {

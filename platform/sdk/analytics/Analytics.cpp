@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/PrivateFiles.h"
 
 namespace gw::analytics {
 
@@ -26,6 +27,7 @@ void Append(const LoggedEvent& event) {
     AnalyticsState& s = State();
     if (s.folder.empty()) return;
     const std::filesystem::path path = std::filesystem::path(s.folder) / "analytics.jsonl";
+    CreatePrivateFile(path.string());
     std::ofstream out(path, std::ios::app);
     out << Analytics::ToJsonLine(event) << '\n';
     out.flush();
@@ -58,8 +60,7 @@ void Analytics::SetDataFolder(const std::string& folder) {
     AnalyticsState& s = State();
     s.folder = folder;
     s.writeFailed = false;
-    std::error_code ec;
-    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    if (!folder.empty()) CreatePrivateFolders(folder);
 }
 
 void Analytics::Tick(double realNowSeconds) {

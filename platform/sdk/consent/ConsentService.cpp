@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/core/PrivateFiles.h"
 #include "platform/sdk/SettingsJson.h"
 
 namespace gw::consent {
@@ -173,10 +174,12 @@ void ConsentService::Record(bool acceptPersonalisedAds) {
     status_ = ConsentStatus::Obtained;
     if (folder_.empty()) return;
     namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
+    std::error_code ec = CreatePrivateFolders(folder_);
     const std::string path = StorePath();
     const std::string temporary = path + ".tmp";
+    std::error_code leftover;
+    fs::remove(temporary, leftover);  // from an earlier run, whatever its mode
+    CreatePrivateFile(temporary);
     {
         std::ofstream out(temporary, std::ios::trunc);
         out << sdk::Json{{"status", StatusName(ConsentStatus::Obtained)},

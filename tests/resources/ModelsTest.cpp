@@ -1,0 +1,225 @@
+// The committed art under Resources/: every model is a sound glTF binary within the
+// triangle budget, the machines have the nodes the game turns, where the game turns
+// them, every texture loads, and the whole folder keeps to its size budget.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/packages/vehicle/VehicleController.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Assets.h"
+
+namespace gw::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kTriangleBudget = 20000;
+constexpr uintmax_t kResourcesBudget = 40ull * 1024 * 1024;
+
+const fs::path kResources = fs::path(GW_SOURCE_DIR) / "Resources";
+
+uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+
+// A .glb file: its JSON, the size of its binary chunk, or what is wrong with it.
+struct Glb {
+    json doc;
+    size_t binSize = 0;
+    std::string error;
+};
+
+Glb ReadGlb(const fs::path& path) {
+    Glb g;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (b.size() < 20 || std::memcmp(b.data(), "glTF", 4) != 0 || U32(&b[4]) != 2 || U32(&b[8]) != b.size()) {
+        g.error = "not a glTF 2 binary of the length its header gives";
+        return g;
+    }
+    const size_t jsonSize = U32(&b[12]);
+    if (std::memcmp(&b[16], "JSON", 4) != 0 || 20 + jsonSize > b.size()) {
+        g.error = "the first chunk is not JSON inside the file";
+        return g;
+    }
+    g.doc = json::parse(b.begin() + 20, b.begin() + 20 + long(jsonSize), nullptr, false);
+    if (g.doc.is_discarded()) g.error = "the JSON chunk does not parse";
+    const size_t bin = 20 + jsonSize;
+    if (bin + 8 <= b.size() && std::memcmp(&b[bin + 4], "BIN", 4) == 0) g.binSize = U32(&b[bin]);
+    return g;
+}
+
+// Triangles drawn for the whole scene: each node's mesh counted once per node using it.
+int Triangles(const json& doc) {
+    int total = 0;
+    for (const json& node : doc.value("nodes", json::array())) {
+        if (!node.contains("mesh")) continue;
+        for (const json& prim : doc["meshes"][node["mesh"].get<size_t>()]["primitives"]) {
+            if (prim.value("mode", 4) != 4) continue;  // only triangle lists are drawn as triangles
+            const json& counted = prim.contains("indices") ? doc["accessors"][prim["indices"].get<size_t>()]
+                                                           : doc["accessors"][prim["attributes"]["POSITION"].get<size_t>()];
+            total += counted["count"].get<int>() / 3;
+        }
+    }
+    return total;
+}
+
+// The nodes by name, each with its parent's name ("" at the top).
+struct Node {
+    json value;
+    std::string parent;
+};
+std::map<std::string, Node> NodesByName(const json& doc) {
+    std::map<std::string, Node> byName;
+    const json& nodes = doc["nodes"];
+    for (const json& n : nodes) byName[n.value("name", "")] = Node{n, ""};
+    for (const json& n : nodes)
+        for (const json& child : n.value("children", json::array()))
+            byName[nodes[child.get<size_t>()].value("name", "")].parent = n.value("name", "");
+    return byName;
+}
+
+// A node's translation in the game's axes (glTF's x points the other way).
+Vec3 GamePosition(const json& node) {
+    const json t = node.value("translation", json::array({0, 0, 0}));
+    return {-t[0].get<float>(), t[1].get<float>(), t[2].get<float>()};
+}
+
+// A node's turn about x in degrees (the only turn the arm's joints make).
+float PitchDegrees(const json& node) {
+    const json q = node.value("rotation", json::array({0, 0, 0, 1}));
+    return 2.0f * std::atan2(q[0].get<float>(), q[3].get<float>()) * 180.0f / 3.14159265f;
+}
+
+void ExpectNear(const Vec3& a, const Vec3& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3);
+    EXPECT_NEAR(a.y, b.y, 1e-3);
+    EXPECT_NEAR(a.z, b.z, 1e-3);
+}
+
+TEST(ModelsTest, EveryModelIsAGlbWithinTheTriangleBudgetAndItsBuffers) {
+    int models = 0;
+    for (const auto& entry : fs::directory_iterator(kResources / "Models")) {
+        if (entry.path().extension() != ".glb") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++models;
+        const Glb g = ReadGlb(entry.path());
+        ASSERT_EQ(g.error, "");
+        const int triangles = Triangles(g.doc);
+        EXPECT_GT(triangles, 0);
+        EXPECT_LE(triangles, kTriangleBudget);
+        for (const json& view : g.doc.value("bufferViews", json::array()))
+            EXPECT_LE(view.value("byteOffset", size_t(0)) + view["byteLength"].get<size_t>(), g.binSize)
+                << "a buffer view runs past the binary chunk";
+    }
+    EXPECT_GE(models, 10);
+}
+
+TEST(ModelsTest, TheTrucksWheelsSitOnTheVehiclesAxles) {
+    const Glb g = ReadGlb(kResources / "Models" / "Truck.glb");
+    ASSERT_EQ(g.error, "");
+    const auto nodes = NodesByName(g.doc);
+    for (const char* part : {"Chassis", "Cab", "Bed", "HeadlightL", "HeadlightR", "TaillightL", "TaillightR"})
+        EXPECT_EQ(nodes.count(part), 1u) << part;
+    // The wheels in the order of the vehicle's wheel positions, the axle a rest length below each.
+    const VehicleController defaults;
+    const char* wheels[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    ASSERT_EQ(defaults.wheelPositions.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(wheels[i]);
+        ASSERT_EQ(nodes.count(wheels[i]), 1u);
+        const Node& wheel = nodes.at(wheels[i]);
+        EXPECT_EQ(wheel.parent, "Truck");
+        const Vec3 axle = defaults.wheelPositions[i] - Vec3(0, defaults.suspensionRestLength, 0);
+        ExpectNear(GamePosition(wheel.value), axle);
+        const std::string corner = std::string(wheels[i]).substr(5);
+        EXPECT_EQ(nodes.at("Tyre" + corner).parent, wheels[i]);
+        EXPECT_EQ(nodes.at("Rim" + corner).parent, wheels[i]);
+    }
+}
+
+// Walks the scene's objects below `object`, by name, into `out` with parent names.
+void SceneTree(const json& object, const std::string& parent, std::map<std::string, std::pair<json, std::string>>& out) {
+    out[object.value("name", "")] = std::make_pair(object, parent);
+    for (const json& child : object.value("children", json::array())) SceneTree(child, object.value("name", ""), out);
+}
+
+const json* FindById(const json& objects, const std::string& id) {
+    for (const json& o : objects) {
+        if (o.value("id", "") == id) return &o;
+        if (!o.contains("children")) continue;
+        if (const json* found = FindById(o["children"], id)) return found;  // a reference: value() would copy
+    }
+    return nullptr;
+}
+
+TEST(ModelsTest, TheExcavatorsPiecesHingeWhereTheSceneTurnsThem) {
+    std::ifstream in(fs::path(GW_SOURCE_DIR) / "Scenes" / "GamePlay.scene.json");
+    const json scene = json::parse(in);
+    const json* excavator = FindById(scene["objects"], "excavator");
+    ASSERT_NE(excavator, nullptr);
+    std::map<std::string, std::pair<json, std::string>> pieces;
+    SceneTree(*excavator, "", pieces);
+
+    const Glb g = ReadGlb(kResources / "Models" / "Excavator.glb");
+    ASSERT_EQ(g.error, "");
+    const auto nodes = NodesByName(g.doc);
+    for (const char* name : {"Tracks", "Body", "Cab", "FirstArm", "FirstArmShaft", "FirstArmShaftHolder", "SecondArm",
+                             "ArmShaft", "ArmShaftHolder", "Bucket", "BucketShaft", "BucketHolder"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(nodes.count(name), 1u);
+        ASSERT_EQ(pieces.count(name), 1u) << "the scene's excavator has no such piece";
+        const auto& [object, parent] = pieces.at(name);
+        EXPECT_EQ(nodes.at(name).parent, parent);
+        const json transform = object.value("transform", json::object());
+        const json at = transform.value("position", json::array({0, 0, 0}));
+        ExpectNear(GamePosition(nodes.at(name).value), Vec3(at[0].get<float>(), at[1].get<float>(), at[2].get<float>()));
+        const json turn = transform.value("rotation", json::array({0, 0, 0}));
+        EXPECT_NEAR(PitchDegrees(nodes.at(name).value), turn[0].get<float>(), 0.01);
+    }
+}
+
+TEST(ModelsTest, ThePeopleHaveTheirLimbsAndTheirClips) {
+    for (const char* file : {"Worker.glb", "Inspector.glb"}) {
+        SCOPED_TRACE(file);
+        const Glb g = ReadGlb(kResources / "Models" / file);
+        ASSERT_EQ(g.error, "");
+        const auto nodes = NodesByName(g.doc);
+        for (const char* limb : {"Hips", "Torso", "Head", "ArmL", "ArmR", "LegL", "LegR"})
+            EXPECT_EQ(nodes.count(limb), 1u) << limb;
+        std::vector<std::string> clips;
+        for (const json& a : g.doc.value("animations", json::array())) clips.push_back(a.value("name", ""));
+        EXPECT_EQ(clips, (std::vector<std::string>{"Idle", "Walk"}));
+    }
+}
+
+TEST(ResourcesTest, EveryTextureLoadsAndTheFolderKeepsToItsBudget) {
+    Assets::SetRoot(GW_SOURCE_DIR);
+    int textures = 0;
+    for (const auto& entry : fs::directory_iterator(kResources / "Textures")) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        auto t = Texture::Find(name);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->width, t->height);
+        EXPECT_EQ(t->width & (t->width - 1), 0) << "a power of two, for mipmaps and tiling";
+        ++textures;
+    }
+    EXPECT_GE(textures, 10);
+    Assets::SetRoot("");
+
+    uintmax_t bytes = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kResources))
+        if (entry.is_regular_file()) bytes += entry.file_size();
+    EXPECT_LE(bytes, kResourcesBudget) << "Resources/ holds " << bytes / (1024 * 1024) << " MB";
+}
+
+}  // namespace
+}  // namespace gw::test
