@@ -15,7 +15,7 @@ class DirectionalLight : public Component {
 public:
     Color color{1.0f, 0.96f, 0.88f, 1.0f};       // as the eye sees it (sRGB)
     float intensity = 3.0f;                        // the sun's strength on a surface facing it
-    Color skyColor{0.55f, 0.70f, 0.95f, 1.0f};     // light from above, and the sky's zenith
+    Color skyColor{0.60f, 0.70f, 0.86f, 1.0f};     // light from above, and the sky's zenith
     Color groundColor{0.42f, 0.36f, 0.30f, 1.0f};  // light bounced up from the ground
     Color horizonColor{0.75f, 0.80f, 0.86f, 1.0f}; // the haze at the horizon and in the distance
     float ambientIntensity = 0.9f;
