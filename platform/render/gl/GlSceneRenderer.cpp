@@ -16,7 +16,11 @@ namespace {
 
 constexpr int kBaseUnit = 0, kNormalUnit = 1, kRoughUnit = 2, kEmissiveUnit = 3, kShadowUnit = 4;
 
-const Material* FirstMaterial(const MeshDraw& d) {
+/// The material of part `part`: its own, else the last one given; the first one set when
+/// the mesh is all one part (as renderers with a list of one or more always had it).
+const Material* MaterialOf(const MeshDraw& d, size_t part) {
+    if (d.mesh->parts.size() > 1 && !d.materials.empty())
+        return d.materials[std::min(part, d.materials.size() - 1)].get();
     for (const auto& m : d.materials)
         if (m) return m.get();
     return nullptr;
@@ -190,12 +194,21 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, Gl
     prepared_.clear();
     for (const MeshDraw& d : frame.meshes) {
         if (!d.mesh || d.mesh->indices.empty()) continue;
+        const GpuMesh& gpu = MeshFor(d.mesh);
+        const size_t parts = std::max<size_t>(1, d.mesh->parts.size());
+        for (size_t part = 0; part < parts; ++part) {
         Prepared p;
         p.draw = &d;
-        p.material = FirstMaterial(d);
+        p.mesh = &gpu;
+        if (part < d.mesh->parts.size()) {
+            p.firstIndex = d.mesh->parts[part].firstIndex;
+            p.indexCount = int(d.mesh->parts[part].indexCount);
+        } else {
+            p.indexCount = gpu.indexCount;
+        }
+        p.material = MaterialOf(d, part);
         p.color = p.material ? d.color * p.material->color : d.color;
-        if (p.color.a <= 0.0f) continue;
-        p.mesh = &MeshFor(d.mesh);
+        if (p.color.a <= 0.0f || p.indexCount <= 0) continue;
         const Material* m = p.material;
         const auto texture = [&](const char* slot, Space space) {
             return m ? textures.Get(m->GetTexture(slot).Lock(), GlTextures::Edges::Repeat, space) : textures.White();
@@ -217,6 +230,7 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, Gl
         if (mode == AlphaMode::Blend || p.color.a < 1.0f) p.key = SeeThroughKey(distance);
         else p.key = DrawKey(mode == AlphaMode::Mask ? DrawPass::CutOut : DrawPass::Solid, p.base, p.mesh->serial, distance);
         prepared_.push_back(p);
+        }
     }
     std::sort(prepared_.begin(), prepared_.end(), [](const Prepared& a, const Prepared& b) { return a.key < b.key; });
 }
@@ -234,7 +248,8 @@ void GlSceneRenderer::DrawShadowMap(const RenderFrame& frame, const glm::mat4& l
         if (!p.draw->castShadows || PassOf(p.key) == DrawPass::SeeThrough) continue;
         glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, &p.draw->model[0][0]);
         state_.BindVertexArray(p.mesh->vao);
-        glDrawElements(GL_TRIANGLES, p.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(size_t(p.firstIndex) * sizeof(uint32_t)));
         ++drawCalls_;
     }
     state_.Set(gl::GlState::kPolygonOffset, false);
@@ -271,7 +286,8 @@ void GlSceneRenderer::DrawSurface(const Prepared& p) {
     state_.BindTexture(kRoughUnit, p.rough);
     state_.BindTexture(kEmissiveUnit, p.emissive);
     state_.BindVertexArray(p.mesh->vao);
-    glDrawElements(GL_TRIANGLES, p.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(size_t(p.firstIndex) * sizeof(uint32_t)));
     ++drawCalls_;
 }
 

@@ -13,7 +13,8 @@
 // multisampling asked for, the scene is drawn into a multisampled framebuffer of the
 // window's size and resolved onto the screen, so that only the 3D edges pay for it (the
 // widgets over it smooth their own). Without a camera the screen is cleared to black.
-// Leaves out: several lights, several materials per mesh (the first one is used),
+// A mesh made of parts draws each part with its own material from the renderer's list.
+// Leaves out: several lights,
 // several cameras blended together, image-based reflections.
 #pragma once
 
@@ -61,6 +62,8 @@ private:
         uint64_t key = 0;
         const MeshDraw* draw = nullptr;
         const GpuMesh* mesh = nullptr;
+        uint32_t firstIndex = 0;  // the part of the mesh drawn
+        int indexCount = 0;
         const Material* material = nullptr;
         Color color{1};  // sRGB, the filter's times the material's
         unsigned base = 0, normal = 0, rough = 0, emissive = 0;
