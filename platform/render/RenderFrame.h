@@ -61,6 +61,20 @@ struct TextureDraw {
     std::string materialName() const { return material ? material->name : std::string(); }
 };
 
+/// One particle as drawn: a camera-facing square.
+struct ParticleSprite {
+    Vec3 position{0};  // world
+    float size = 1;    // metres across
+    Color color{1};    // as the eye sees it; alpha fades it
+};
+
+/// A particle system's live particles this frame.
+struct ParticleDraw {
+    const GameObject* object = nullptr;
+    std::shared_ptr<const Texture> texture;  // null: a soft round spot
+    std::vector<ParticleSprite> sprites;
+};
+
 struct RenderFrame {
     int64_t frame = 0;   // the World's frame count
     int width = 0;       // screen pixels
@@ -68,6 +82,7 @@ struct RenderFrame {
     std::vector<CameraView> cameras;   // in rising depth
     SunView sun;
     std::vector<MeshDraw> meshes;      // in scene order
+    std::vector<ParticleDraw> particles;  // systems with live particles, in scene order
     std::vector<TextureDraw> overlay;  // in call order, drawn over the scene
 };
 

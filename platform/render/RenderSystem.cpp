@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 
 namespace gw {
@@ -66,6 +67,8 @@ void RenderSystem::Add(Renderer& renderer) { renderers_.Add(renderer); }
 void RenderSystem::Remove(Renderer& renderer) { renderers_.Remove(renderer); }
 void RenderSystem::Add(DirectionalLight& light) { lights_.Add(light); }
 void RenderSystem::Remove(DirectionalLight& light) { lights_.Remove(light); }
+void RenderSystem::Add(ParticleSystem& particles) { particleSystems_.Add(particles); }
+void RenderSystem::Remove(ParticleSystem& particles) { particleSystems_.Remove(particles); }
 
 std::vector<Camera*> RenderSystem::Cameras() {
     std::vector<Camera*> cameras;
@@ -123,6 +126,23 @@ void RenderSystem::Fill(RenderFrame& f) {
         for (size_t i = 0; i < d.materials.size(); ++i) d.materials[i] = renderer.DrawnMaterial(i);
     }
     f.meshes.resize(n);
+
+    size_t systems = 0;
+    for (const Entry<ParticleSystem>& e : particleSystems_.Sorted()) {
+        const ParticleSystem& ps = *e.component;
+        if (!Live(ps) || ps.particles().empty()) continue;
+        if (systems == f.particles.size()) f.particles.emplace_back();
+        ParticleDraw& d = f.particles[systems++];
+        d.object = &ps.gameObject();
+        d.texture = ps.texture.Lock();
+        d.sprites.resize(ps.particles().size());
+        for (size_t i = 0; i < d.sprites.size(); ++i) {
+            const ParticleSystem::Particle& p = ps.particles()[i];
+            const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
+            d.sprites[i] = {ps.WorldPosition(p), glm::mix(ps.startSize, ps.endSize, t), glm::mix(ps.startColor, ps.endColor, t)};
+        }
+    }
+    f.particles.resize(systems);
     f.overlay.swap(pending_);
     pending_.clear();
 }

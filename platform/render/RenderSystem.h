@@ -17,6 +17,7 @@ namespace gw {
 
 class Camera;
 class DirectionalLight;
+class ParticleSystem;
 class MeshFilter;
 class Renderer;
 
@@ -51,6 +52,8 @@ public:
     void Remove(Renderer& renderer);
     void Add(DirectionalLight& light);
     void Remove(DirectionalLight& light);
+    void Add(ParticleSystem& particles);
+    void Remove(ParticleSystem& particles);
 
 private:
     template <class T>
@@ -82,6 +85,7 @@ private:
     Registry<Camera> cameras_;
     Registry<Renderer> renderers_;
     Registry<DirectionalLight> lights_;
+    Registry<ParticleSystem> particleSystems_;
 };
 
 }  // namespace gw

@@ -56,8 +56,19 @@ bool GlSceneRenderer::Init(std::string& error) {
     using namespace gl::shaders;
     if (!surface_.Build("scene", kSurfaceVertex, WithCommon(kSurfaceFragment), error) ||
         !sky_.Build("sky", kSkyVertex, WithCommon(kSkyFragment), error) ||
-        !depth_.Build("shadow", kDepthVertex, kDepthFragment, error))
+        !depth_.Build("shadow", kDepthVertex, kDepthFragment, error) ||
+        !particles_.Build("particle", kParticleVertex, WithCommon(kParticleFragment), error))
         return false;
+    uParticleViewProjection_ = particles_.Uniform("uViewProjection");
+    uParticleHasTexture_ = particles_.Uniform("uHasTexture");
+    uParticleEye_ = particles_.Uniform("uEye");
+    uParticleFog_ = particles_.Uniform("uFog");
+    uParticleHorizon_ = particles_.Uniform("uHorizon");
+    uParticleZenith_ = particles_.Uniform("uZenith");
+    uParticleSunDir_ = particles_.Uniform("uSunDir");
+    uParticleSkyOn_ = particles_.Uniform("uSkyOn");
+    glUseProgram(particles_.id());
+    glUniform1i(particles_.Uniform("uTexture"), kBaseUnit);
     const gl::GlProgram& s = surface_;
     u_ = {s.Uniform("uViewProjection"), s.Uniform("uModel"),        s.Uniform("uNormalMatrix"),
           s.Uniform("uUvTransform"),    s.Uniform("uShadowMatrix"), s.Uniform("uShadowNormalOffset"),
@@ -99,6 +110,11 @@ GlSceneRenderer::~GlSceneRenderer() {
     for (auto& [key, m] : meshes_) Release(m);
     ReleaseMultisampled();
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (particleVao_) {
+        glDeleteBuffers(1, &particleVbo_);
+        glDeleteBuffers(1, &particleEbo_);
+        glDeleteVertexArrays(1, &particleVao_);
+    }
     if (flatNormal_) glDeleteTextures(1, &flatNormal_);
 }
 
@@ -291,6 +307,79 @@ void GlSceneRenderer::DrawSurface(const Prepared& p) {
     ++drawCalls_;
 }
 
+void GlSceneRenderer::DrawParticles(const RenderFrame& frame, const CameraView& camera, const glm::mat4& viewProjection,
+                                    const glm::vec3& eye, GlTextures& textures) {
+    size_t sprites = 0;
+    for (const ParticleDraw& d : frame.particles) sprites += d.sprites.size();
+    if (sprites == 0) return;
+    if (!particleVao_) {
+        glGenVertexArrays(1, &particleVao_);
+        glGenBuffers(1, &particleVbo_);
+        glGenBuffers(1, &particleEbo_);
+        state_.BindVertexArray(particleVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        const GLsizei stride = 9 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    }
+    state_.BindVertexArray(particleVao_);
+    if (sprites > particleRoom_) {
+        particleRoom_ = std::max(sprites, particleRoom_ * 2);
+        std::vector<uint32_t> indices;
+        indices.reserve(particleRoom_ * 6);
+        for (uint32_t i = 0; i < particleRoom_; ++i)
+            indices.insert(indices.end(), {i * 4, i * 4 + 1, i * 4 + 2, i * 4, i * 4 + 2, i * 4 + 3});
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleEbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleRoom_ * 4 * 9 * sizeof(float)), nullptr, GL_STREAM_DRAW);
+    }
+    // Corners face the camera: its right and up in the world.
+    const glm::vec3 right(camera.view[0][0], camera.view[1][0], camera.view[2][0]);
+    const glm::vec3 up(camera.view[0][1], camera.view[1][1], camera.view[2][1]);
+    particleVertices_.clear();
+    for (const ParticleDraw& d : frame.particles)
+        for (const ParticleSprite& s : d.sprites) {
+            const glm::vec3 r = right * (s.size * 0.5f), u = up * (s.size * 0.5f);
+            const glm::vec3 corners[4] = {s.position - r - u, s.position + r - u, s.position + r + u, s.position - r + u};
+            const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int k = 0; k < 4; ++k)
+                particleVertices_.insert(particleVertices_.end(), {corners[k].x, corners[k].y, corners[k].z, uv[k][0], uv[k][1],
+                                                                   s.color.r, s.color.g, s.color.b, s.color.a});
+        }
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(particleVertices_.size() * sizeof(float)), particleVertices_.data());
+
+    const SunView& sun = frame.sun;
+    const Color horizon = sun.inScene ? sun.horizonColor : camera.background;
+    state_.UseProgram(particles_.id());
+    glUniformMatrix4fv(uParticleViewProjection_, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform3f(uParticleEye_, eye.x, eye.y, eye.z);
+    glUniform2f(uParticleFog_, camera.fogStart, camera.fogEnd);
+    glUniform3f(uParticleHorizon_, horizon.r, horizon.g, horizon.b);
+    glUniform3f(uParticleZenith_, sun.skyColor.r, sun.skyColor.g, sun.skyColor.b);
+    glUniform3f(uParticleSunDir_, sun.towardsSun.x, sun.towardsSun.y, sun.towardsSun.z);
+    glUniform1i(uParticleSkyOn_, sun.inScene);
+    state_.Set(gl::GlState::kBlend, true);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    state_.DepthMask(false);
+    size_t first = 0;
+    for (const ParticleDraw& d : frame.particles) {
+        glUniform1i(uParticleHasTexture_, d.texture != nullptr);
+        state_.BindTexture(kBaseUnit, d.texture ? textures.Get(d.texture, GlTextures::Edges::Clamp) : textures.White());
+        glDrawElements(GL_TRIANGLES, GLsizei(d.sprites.size() * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(first * 6 * sizeof(uint32_t)));
+        ++drawCalls_;
+        first += d.sprites.size();
+    }
+    state_.DepthMask(true);
+    state_.Set(gl::GlState::kBlend, false);
+}
+
 void GlSceneRenderer::DrawSky(const glm::mat4& viewProjection, const SunView& sun) {
     const glm::mat4 inverse = glm::inverse(viewProjection);
     state_.UseProgram(sky_.id());
@@ -394,6 +483,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
         state_.DepthMask(true);
         state_.Set(gl::GlState::kBlend, false);
     }
+    DrawParticles(frame, camera, viewProjection, eye, textures);
     state_.BindVertexArray(0);
     state_.UseProgram(0);
     state_.Set(gl::GlState::kDepthTest, false);

@@ -9,7 +9,8 @@
 // sun's horizon colour up to its sky colour, with a sun disc) and
 // the sun casts shadows from a shadow map fitted to the view (quality off, low, high);
 // without one, a default sun lights the scene over a flat background. Draws go in the
-// order of a 64-bit key: solid, cut-out, then see-through ones far to near. With
+// order of a 64-bit key: solid, cut-out, then see-through ones far to near; particles
+// last, as camera-facing soft sprites (a picture, or a soft round spot). With
 // multisampling asked for, the scene is drawn into a multisampled framebuffer of the
 // window's size and resolved onto the screen, so that only the 3D edges pay for it (the
 // widgets over it smooth their own). Without a camera the screen is cleared to black.
@@ -82,13 +83,20 @@ private:
     void Prepare(const RenderFrame& frame, const glm::vec3& eye, GlTextures& textures);
     void DrawShadowMap(const RenderFrame& frame, const glm::mat4& lightViewProjection);
     void DrawSurface(const Prepared& p);
+    void DrawParticles(const RenderFrame& frame, const CameraView& camera, const glm::mat4& viewProjection,
+                       const glm::vec3& eye, GlTextures& textures);
     void DrawSky(const glm::mat4& viewProjection, const SunView& sun);
     /// Binds the multisampled framebuffer, made (again) at `width` x `height` as needed.
     bool BindMultisampled(int width, int height);
     void ReleaseMultisampled();
 
     gl::GlState state_;
-    gl::GlProgram surface_, sky_, depth_;
+    gl::GlProgram surface_, sky_, depth_, particles_;
+    int uParticleViewProjection_ = -1, uParticleHasTexture_ = -1, uParticleEye_ = -1, uParticleFog_ = -1;
+    int uParticleHorizon_ = -1, uParticleZenith_ = -1, uParticleSunDir_ = -1, uParticleSkyOn_ = -1;
+    unsigned particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
+    size_t particleRoom_ = 0;  // sprites the buffers hold
+    std::vector<float> particleVertices_;
     SurfaceUniforms u_{};
     int uSkyInverse_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkySunDir_ = -1, uSkyOn_ = -1, uSkySun_ = -1;
     int uDepthLight_ = -1, uDepthModel_ = -1;

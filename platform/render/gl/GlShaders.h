@@ -193,6 +193,48 @@ void main() {
 }
 )";
 
+inline constexpr const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;  // the sprite's corner, already facing the camera
+layout(location = 1) in vec2 aCorner;    // 0..1 across the sprite
+layout(location = 2) in vec4 aColor;     // as shown
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUv = aCorner;
+    vColor = aColor;
+    vWorld = aPosition;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform bool uHasTexture;
+uniform vec3 uEye;
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uHasTexture) {
+        vec4 t = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+        c *= t;  // a sprite picture as stored: already as shown
+    } else {
+        float r = length(vUv * 2.0 - 1.0);  // a soft round spot
+        c.a *= 1.0 - smoothstep(0.2, 1.0, r);
+    }
+    if (c.a <= 0.003) discard;
+    vec3 toEye = uEye - vWorld;
+    float d = length(toEye);
+    float fog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    fragColor = vec4(mix(c.rgb, skyShown(-toEye / max(d, 1e-4)), fog), c.a);
+}
+)";
+
 inline constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uLightViewProjection;
