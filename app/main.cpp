@@ -37,6 +37,7 @@ int RunWindowed(gw::GameHost& host, const gw::Options& options) {
     if (options.msaa) settings.msaa = *options.msaa;
     if (options.shadows) settings.shadows = *options.shadows;
     settings.frameStats = options.frameStats;
+    if (options.warmUp) settings.statsWarmUpSeconds = *options.warmUp;
     if (options.frames) settings.stopAfterFrames = *options.frames;
     if (options.seconds) settings.stopAfterSeconds = *options.seconds;
     gw::WindowHost window;

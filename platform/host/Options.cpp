@@ -45,6 +45,7 @@ std::string UsageText() {
            "  --shadows Q       window: the sun's shadows, off, low or high (default low)\n"
            "  --no-vsync        window: draw frames as fast as the machine can (for measuring)\n"
            "  --frame-stats     window: print frame times, start-up and peak memory at the end\n"
+           "  --warm-up S       window: leave the first S seconds out of --frame-stats (default 1)\n"
            "  --help            show this text\n";
 }
 
@@ -78,6 +79,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--shadows") {
             if (value(v) && ParseShadowQuality(v)) o.shadows = *ParseShadowQuality(v);
             else if (r.error.empty()) r.error = "--shadows takes off, low or high, not '" + v + "'";
+        }
+        else if (a == "--warm-up") {
+            double s = 0;
+            if (value(v) && ToSeconds(v, s)) o.warmUp = s;
+            else if (r.error.empty()) r.error = "--warm-up takes a number of seconds, not '" + v + "'";
         }
         else if (a == "--frames") {
             long long n = 0;

@@ -25,6 +25,7 @@ struct Options {
     std::optional<ShadowQuality> shadows;  // the sun's shadows; unset: low
     bool vsync = true;                   // false: no vsync and no pacing (measuring)
     bool frameStats = false;             // print frame-time statistics at the end
+    std::optional<double> warmUp;        // seconds of frames the statistics leave out
 };
 
 struct ParseResult {

@@ -315,7 +315,7 @@ void WindowHost::Resize() {
 int WindowHost::Run() {
     if (!window_ || !world_) return 2;
     const double frequency = double(SDL_GetPerformanceFrequency());
-    FrameStats stats;
+    FrameStats stats(settings_.statsWarmUpSeconds);
     const Uint64 began = SDL_GetPerformanceCounter();
     Uint64 last = began, shown = began;
     int status = 0;

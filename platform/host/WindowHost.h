@@ -56,6 +56,7 @@ struct WindowSettings {
                         // software renderer, where they would halve the frame rate
     ShadowQuality shadows = ShadowQuality::Low;  // the sun's shadows
     bool frameStats = false;       // Run prints FrameStats' summary when it ends
+    double statsWarmUpSeconds = 1;  // ... leaving out the frames of the first seconds
     long long stopAfterFrames = -1;   // Run ends after this many frames (-1: never)
     double stopAfterSeconds = -1;     // ... or this many real seconds (-1: never)
     bool audio = true;  // open the sound device; without one the game plays silently

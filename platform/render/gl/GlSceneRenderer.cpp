@@ -72,7 +72,7 @@ bool GlSceneRenderer::Init(std::string& error) {
     const gl::GlProgram& s = surface_;
     u_ = {s.Uniform("uViewProjection"), s.Uniform("uModel"),        s.Uniform("uNormalMatrix"),
           s.Uniform("uUvTransform"),    s.Uniform("uShadowMatrix"), s.Uniform("uShadowNormalOffset"),
-          s.Uniform("uBaseColor"),      s.Uniform("uEmissive"),     s.Uniform("uMetallic"),
+          s.Uniform("uHasBaseTex"),     s.Uniform("uBaseColor"),      s.Uniform("uEmissive"),     s.Uniform("uMetallic"),
           s.Uniform("uRoughness"),      s.Uniform("uNormalScale"),  s.Uniform("uHasNormalMap"),
           s.Uniform("uRoughChannels"),  s.Uniform("uAlphaMode"),    s.Uniform("uAlphaCutoff"),
           s.Uniform("uUnlit"),          s.Uniform("uSunLight"),     s.Uniform("uSkyLight"),
@@ -96,13 +96,6 @@ bool GlSceneRenderer::Init(std::string& error) {
     uDepthModel_ = depth_.Uniform("uModel");
     glUseProgram(0);
     glGenVertexArrays(1, &emptyVao_);
-    const uint8_t flat[4] = {128, 128, 255, 255};
-    glGenTextures(1, &flatNormal_);
-    glBindTexture(GL_TEXTURE_2D, flatNormal_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, flat);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
     return true;
 }
 
@@ -115,7 +108,6 @@ GlSceneRenderer::~GlSceneRenderer() {
         glDeleteBuffers(1, &particleEbo_);
         glDeleteVertexArrays(1, &particleVao_);
     }
-    if (flatNormal_) glDeleteTextures(1, &flatNormal_);
 }
 
 int GlSceneRenderer::SetSamples(int samples) {
@@ -227,9 +219,10 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, Gl
         if (p.color.a <= 0.0f || p.indexCount <= 0) continue;
         const Material* m = p.material;
         const auto texture = [&](const char* slot, Space space) {
-            return m ? textures.Get(m->GetTexture(slot).Lock(), GlTextures::Edges::Repeat, space) : textures.White();
+            return m ? textures.Get(m->GetTexture(slot).Lock(), GlTextures::Edges::Repeat, space) : textures.Blank(space);
         };
         p.base = texture(Material::kMainTex, Space::Srgb);
+        p.hasBase = p.base != textures.Blank(Space::Srgb);
         p.emissive = texture(Material::kEmissionMap, Space::Srgb);
         p.normal = m && m->GetTexture(Material::kNormalMap) ? texture(Material::kNormalMap, Space::AsStored) : 0;
         if (m && m->GetTexture(Material::kMetallicRoughnessMap)) {
@@ -239,7 +232,7 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, Gl
             p.rough = texture(Material::kRoughnessMap, Space::AsStored);
             p.roughChannels = 2;
         } else {
-            p.rough = textures.White();
+            p.rough = textures.Blank(Space::AsStored);
         }
         const float distance = glm::distance(glm::vec3(d.model[3]), eye);
         const AlphaMode mode = m ? m->alphaMode : AlphaMode::Opaque;
@@ -285,6 +278,7 @@ void GlSceneRenderer::DrawSurface(const Prepared& p) {
     glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
     const glm::vec3 base = Linear(p.color);
     glUniform4f(u_.baseColor, base.r, base.g, base.b, p.color.a);
+    glUniform1i(u_.hasBaseTex, p.hasBase);
     glUniform4f(u_.uvTransform, tiling.x, tiling.y, offset.x, offset.y);
     const glm::vec3 glow = m ? Linear(m->emissive) : glm::vec3(0);
     glUniform3f(u_.emissive, glow.r, glow.g, glow.b);
@@ -298,7 +292,7 @@ void GlSceneRenderer::DrawSurface(const Prepared& p) {
     glUniform1f(u_.alphaCutoff, m ? m->alphaCutoff : 0.5f);
     glUniform1i(u_.unlit, m && m->shader == "Unlit");
     state_.BindTexture(kBaseUnit, p.base);
-    state_.BindTexture(kNormalUnit, p.normal ? p.normal : flatNormal_);
+    state_.BindTexture(kNormalUnit, p.normal ? p.normal : blankNormal_);
     state_.BindTexture(kRoughUnit, p.rough);
     state_.BindTexture(kEmissiveUnit, p.emissive);
     state_.BindVertexArray(p.mesh->vao);
@@ -419,6 +413,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
         projection[0][0] = camera.projection[1][1] * float(height) / float(width);
     const glm::mat4 viewProjection = projection * camera.view;
     const glm::vec3 eye = glm::inverse(camera.view)[3];
+    blankNormal_ = textures.FlatNormal();
     Prepare(frame, eye, textures);
 
     // Our meshes are wound for a right-handed view and the camera is left-handed; draw

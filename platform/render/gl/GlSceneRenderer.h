@@ -68,11 +68,12 @@ private:
         const Material* material = nullptr;
         Color color{1};  // sRGB, the filter's times the material's
         unsigned base = 0, normal = 0, rough = 0, emissive = 0;
+        bool hasBase = false;
         int roughChannels = 0;
     };
     struct SurfaceUniforms {
         int viewProjection, model, normalMatrix, uvTransform, shadowMatrix, shadowNormalOffset;
-        int baseColor, emissive, metallic, roughness, normalScale, hasNormalMap, roughChannels, alphaMode,
+        int hasBaseTex, baseColor, emissive, metallic, roughness, normalScale, hasNormalMap, roughChannels, alphaMode,
             alphaCutoff, unlit;
         int sunLight, skyLight, groundLight, eye, fog, exposure, shadowTaps, shadowTexel;
         int horizon, zenith, sunDir, skyOn;
@@ -101,7 +102,7 @@ private:
     int uSkyInverse_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkySunDir_ = -1, uSkyOn_ = -1, uSkySun_ = -1;
     int uDepthLight_ = -1, uDepthModel_ = -1;
     unsigned emptyVao_ = 0;  // the sky's triangle needs no vertices
-    unsigned flatNormal_ = 0;  // a normal map that bends nothing
+    unsigned blankNormal_ = 0;  // the textures' normal that bends nothing
     gl::GlShadowMap shadowMap_;
     ShadowQuality shadowQuality_ = ShadowQuality::Low;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;

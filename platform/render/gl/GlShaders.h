@@ -70,6 +70,7 @@ uniform float uMetallic;
 uniform float uRoughness;
 uniform float uNormalScale;
 uniform bool uHasNormalMap;
+uniform bool uHasBaseTex;     // false: the picture is plain white, and not read
 uniform int uRoughChannels;   // 0 none, 1 roughness in green and metal in blue, 2 roughness in red
 uniform int uAlphaMode;       // 0 solid, 1 cut-out, 2 see-through
 uniform float uAlphaCutoff;
@@ -120,7 +121,7 @@ vec3 surfaceNormal(vec3 n, vec3 toEye) {
 }
 
 void main() {
-    vec4 base = texture(uBaseTex, vUv) * uBaseColor;
+    vec4 base = uHasBaseTex ? texture(uBaseTex, vUv) * uBaseColor : uBaseColor;
     if (uAlphaMode == 1 && base.a < uAlphaCutoff) discard;
     vec3 toEye = uEye - vWorld;
     float distanceToEye = length(toEye);
@@ -160,7 +161,8 @@ void main() {
         vec3 reflected = mix(uGroundLight, uSkyLight, reflect(-toEye, n).y * 0.5 + 0.5);
         vec3 envFresnel = f0 + (max(vec3(1.0 - rough), f0) - f0) * pow(1.0 - nv, 5.0);
         vec3 ambient = (1.0 - metal) * base.rgb * ambientLight + envFresnel * reflected * (1.0 - 0.7 * rough);
-        vec3 emissive = uEmissive * texture(uEmissiveTex, vUv).rgb;
+        vec3 emissive = uEmissive;
+        if (emissive != vec3(0.0)) emissive *= texture(uEmissiveTex, vUv).rgb;
         shown = toSrgb(toneMap((direct + ambient + emissive) * uExposure));
     }
     float fog = clamp((distanceToEye - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/render/gl/GlInfo.h"
+
 namespace gw {
 namespace {
 
@@ -19,8 +21,10 @@ void SetSampling(GlTextures::Edges edges, float anisotropy) {
 }  // namespace
 
 GlTextures::GlTextures() {
-    if (epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+    // A software renderer filters anisotropically at several times the cost of the whole
+    // frame: there, trilinear filtering only.
+    if (!gl::IsSoftwareRenderer() && (epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
         GLfloat most = 1;
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
         anisotropy_ = std::min(8.0f, float(most));
@@ -31,17 +35,29 @@ GlTextures::GlTextures() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const auto blank = [&](unsigned& name, GLint format, const uint8_t (&rgba)[4]) {
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, format, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        SetSampling(Edges::Repeat, anisotropy_);
+    };
+    const uint8_t flat[4] = {128, 128, 255, 255};
+    blank(whiteSrgb_, GL_SRGB8_ALPHA8, white);
+    blank(whiteLinear_, GL_RGBA8, white);
+    blank(flatNormal_, GL_RGBA8, flat);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 GlTextures::~GlTextures() {
     for (auto& [key, e] : entries_) glDeleteTextures(1, &e.name);
     glDeleteTextures(1, &white_);
+    for (unsigned* name : {&whiteSrgb_, &whiteLinear_, &flatNormal_}) glDeleteTextures(1, name);
 }
 
 unsigned GlTextures::Get(const std::shared_ptr<const Texture>& texture, Edges edges, Space space) {
     const bool usable = texture && texture->width > 0 && texture->height > 0 &&
                         texture->pixels.size() >= size_t(texture->width) * size_t(texture->height) * 4;
-    if (!usable) return white_;
+    if (!usable) return space == Space::Srgb ? whiteSrgb_ : white_;
     Entry& e = entries_[Key{texture.get(), edges, space}];
     // A texture freed and another made at the same address is a new picture.
     const bool stale = e.texture.lock() != texture;

@@ -1,7 +1,8 @@
 // GlTextures: the game's textures as OpenGL textures, for the scene, the widgets and
 // immediate-mode drawing alike.
 //
-// Provides: an upload on first use (RGBA8, mipmaps, trilinear and anisotropic filtering,
+// Provides: an upload on first use (RGBA8, mipmaps, trilinear filtering, anisotropic too
+// unless the renderer is a software one,
 // colour pictures for the scene as sRGB so that the GPU reads them in linear light), with edges that
 // either repeat (surfaces and scrolled texture offsets wrap around) or stop at the edge
 // (sprites, so that a picture's bottom row never bleeds into its top); a fresh upload
@@ -36,6 +37,12 @@ public:
                  Space space = Space::AsStored);
     /// A 1 x 1 white texture, for surfaces without a picture.
     unsigned White() const { return white_; }
+    /// A 1 x 1 texture standing in for a missing picture of the scene's, read as `space`
+    /// says and sampled exactly as an uploaded picture is (a software renderer compiles a
+    /// shader again for each new mix of sampler settings): white, or for normal maps a
+    /// normal that bends nothing.
+    unsigned Blank(Space space) const { return space == Space::Srgb ? whiteSrgb_ : whiteLinear_; }
+    unsigned FlatNormal() const { return flatNormal_; }
     /// Deletes the GL textures of textures that no longer exist (call once a frame).
     void Sweep();
     size_t Count() const { return entries_.size(); }
@@ -60,6 +67,7 @@ private:
 
     std::unordered_map<Key, Entry, KeyHash> entries_;
     unsigned white_ = 0;
+    unsigned whiteSrgb_ = 0, whiteLinear_ = 0, flatNormal_ = 0;
     float anisotropy_ = 1;  // the most the driver offers, up to 8
 };
 
