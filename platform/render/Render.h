@@ -4,6 +4,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/GroundMarker.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"

@@ -241,7 +241,9 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, Gl
         prepared_.push_back(p);
         }
     }
-    std::sort(prepared_.begin(), prepared_.end(), [](const Prepared& a, const Prepared& b) { return a.key < b.key; });
+    // Equal keys keep scene order, so a ground drawn before the far ground under it hides
+    // most of it from the shading (a software renderer pays for every covered pixel).
+    std::stable_sort(prepared_.begin(), prepared_.end(), [](const Prepared& a, const Prepared& b) { return a.key < b.key; });
 }
 
 void GlSceneRenderer::DrawShadowMap(const RenderFrame& frame, const glm::mat4& lightViewProjection) {
