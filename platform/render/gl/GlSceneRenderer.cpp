@@ -52,6 +52,19 @@ std::string WithCommon(const char* body) { return std::string("#version 330 core
 
 }  // namespace
 
+GlSceneRenderer::SkyUniforms GlSceneRenderer::SkyUniforms::Of(const gl::GlProgram& p) {
+    return {p.Uniform("uHorizon"), p.Uniform("uZenith"), p.Uniform("uSunDir"), p.Uniform("uSkyOn")};
+}
+
+void GlSceneRenderer::SkyUniforms::Set(const SunView& sun, const CameraView& camera) const {
+    // With a sun, its haze; without, the camera's flat background is the haze too.
+    const Color h = sun.inScene ? sun.horizonColor : camera.background;
+    glUniform3f(horizon, h.r, h.g, h.b);
+    glUniform3f(zenith, sun.skyColor.r, sun.skyColor.g, sun.skyColor.b);
+    glUniform3f(sunDir, sun.towardsSun.x, sun.towardsSun.y, sun.towardsSun.z);
+    glUniform1i(skyOn, sun.inScene);
+}
+
 bool GlSceneRenderer::Init(std::string& error) {
     using namespace gl::shaders;
     if (!surface_.Build("scene", kSurfaceVertex, WithCommon(kSurfaceFragment), error) ||
@@ -63,10 +76,9 @@ bool GlSceneRenderer::Init(std::string& error) {
     uParticleHasTexture_ = particles_.Uniform("uHasTexture");
     uParticleEye_ = particles_.Uniform("uEye");
     uParticleFog_ = particles_.Uniform("uFog");
-    uParticleHorizon_ = particles_.Uniform("uHorizon");
-    uParticleZenith_ = particles_.Uniform("uZenith");
-    uParticleSunDir_ = particles_.Uniform("uSunDir");
-    uParticleSkyOn_ = particles_.Uniform("uSkyOn");
+    particleSky_ = SkyUniforms::Of(particles_);
+    surfaceSky_ = SkyUniforms::Of(surface_);
+    skySky_ = SkyUniforms::Of(sky_);
     glUseProgram(particles_.id());
     glUniform1i(particles_.Uniform("uTexture"), kBaseUnit);
     const gl::GlProgram& s = surface_;
@@ -77,9 +89,7 @@ bool GlSceneRenderer::Init(std::string& error) {
           s.Uniform("uRoughChannels"),  s.Uniform("uAlphaMode"),    s.Uniform("uAlphaCutoff"),
           s.Uniform("uUnlit"),          s.Uniform("uSunLight"),     s.Uniform("uSkyLight"),
           s.Uniform("uGroundLight"),    s.Uniform("uEye"),          s.Uniform("uFog"),
-          s.Uniform("uExposure"),       s.Uniform("uShadowTaps"),   s.Uniform("uShadowTexel"),
-          s.Uniform("uHorizon"),        s.Uniform("uZenith"),       s.Uniform("uSunDir"),
-          s.Uniform("uSkyOn")};
+          s.Uniform("uExposure"),       s.Uniform("uShadowTaps"),   s.Uniform("uShadowTexel")};
     glUseProgram(surface_.id());
     glUniform1i(s.Uniform("uBaseTex"), kBaseUnit);
     glUniform1i(s.Uniform("uNormalTex"), kNormalUnit);
@@ -87,10 +97,6 @@ bool GlSceneRenderer::Init(std::string& error) {
     glUniform1i(s.Uniform("uEmissiveTex"), kEmissiveUnit);
     glUniform1i(s.Uniform("uShadowMap"), kShadowUnit);
     uSkyInverse_ = sky_.Uniform("uInverseViewProjection");
-    uSkyHorizon_ = sky_.Uniform("uHorizon");
-    uSkyZenith_ = sky_.Uniform("uZenith");
-    uSkySunDir_ = sky_.Uniform("uSunDir");
-    uSkyOn_ = sky_.Uniform("uSkyOn");
     uSkySun_ = sky_.Uniform("uSunShown");
     uDepthLight_ = depth_.Uniform("uLightViewProjection");
     uDepthModel_ = depth_.Uniform("uModel");
@@ -205,40 +211,40 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, Gl
         const GpuMesh& gpu = MeshFor(d.mesh);
         const size_t parts = std::max<size_t>(1, d.mesh->parts.size());
         for (size_t part = 0; part < parts; ++part) {
-        Prepared p;
-        p.draw = &d;
-        p.mesh = &gpu;
-        if (part < d.mesh->parts.size()) {
-            p.firstIndex = d.mesh->parts[part].firstIndex;
-            p.indexCount = int(d.mesh->parts[part].indexCount);
-        } else {
-            p.indexCount = gpu.indexCount;
-        }
-        p.material = MaterialOf(d, part);
-        p.color = p.material ? d.color * p.material->color : d.color;
-        if (p.color.a <= 0.0f || p.indexCount <= 0) continue;
-        const Material* m = p.material;
-        const auto texture = [&](const char* slot, Space space) {
-            return m ? textures.Get(m->GetTexture(slot).Lock(), GlTextures::Edges::Repeat, space) : textures.Blank(space);
-        };
-        p.base = texture(Material::kMainTex, Space::Srgb);
-        p.hasBase = p.base != textures.Blank(Space::Srgb);
-        p.emissive = texture(Material::kEmissionMap, Space::Srgb);
-        p.normal = m && m->GetTexture(Material::kNormalMap) ? texture(Material::kNormalMap, Space::AsStored) : 0;
-        if (m && m->GetTexture(Material::kMetallicRoughnessMap)) {
-            p.rough = texture(Material::kMetallicRoughnessMap, Space::AsStored);
-            p.roughChannels = 1;
-        } else if (m && m->GetTexture(Material::kRoughnessMap)) {
-            p.rough = texture(Material::kRoughnessMap, Space::AsStored);
-            p.roughChannels = 2;
-        } else {
-            p.rough = textures.Blank(Space::AsStored);
-        }
-        const float distance = glm::distance(glm::vec3(d.model[3]), eye);
-        const AlphaMode mode = m ? m->alphaMode : AlphaMode::Opaque;
-        if (mode == AlphaMode::Blend || p.color.a < 1.0f) p.key = SeeThroughKey(distance);
-        else p.key = DrawKey(mode == AlphaMode::Mask ? DrawPass::CutOut : DrawPass::Solid, p.base, p.mesh->serial, distance);
-        prepared_.push_back(p);
+            Prepared p;
+            p.draw = &d;
+            p.mesh = &gpu;
+            if (part < d.mesh->parts.size()) {
+                p.firstIndex = d.mesh->parts[part].firstIndex;
+                p.indexCount = int(d.mesh->parts[part].indexCount);
+            } else {
+                p.indexCount = gpu.indexCount;
+            }
+            p.material = MaterialOf(d, part);
+            p.color = p.material ? d.color * p.material->color : d.color;
+            if (p.color.a <= 0.0f || p.indexCount <= 0) continue;
+            const Material* m = p.material;
+            const auto texture = [&](const char* slot, Space space) {
+                return m ? textures.Get(m->GetTexture(slot).Lock(), GlTextures::Edges::Repeat, space) : textures.Blank(space);
+            };
+            p.base = texture(Material::kMainTex, Space::Srgb);
+            p.hasBase = p.base != textures.Blank(Space::Srgb);
+            p.emissive = texture(Material::kEmissionMap, Space::Srgb);
+            p.normal = m && m->GetTexture(Material::kNormalMap) ? texture(Material::kNormalMap, Space::AsStored) : 0;
+            if (m && m->GetTexture(Material::kMetallicRoughnessMap)) {
+                p.rough = texture(Material::kMetallicRoughnessMap, Space::AsStored);
+                p.roughChannels = 1;
+            } else if (m && m->GetTexture(Material::kRoughnessMap)) {
+                p.rough = texture(Material::kRoughnessMap, Space::AsStored);
+                p.roughChannels = 2;
+            } else {
+                p.rough = textures.Blank(Space::AsStored);
+            }
+            const float distance = glm::distance(glm::vec3(d.model[3]), eye);
+            const AlphaMode mode = m ? m->alphaMode : AlphaMode::Opaque;
+            if (mode == AlphaMode::Blend || p.color.a < 1.0f) p.key = SeeThroughKey(distance);
+            else p.key = DrawKey(mode == AlphaMode::Mask ? DrawPass::CutOut : DrawPass::Solid, p.base, p.mesh->serial, distance);
+            prepared_.push_back(p);
         }
     }
     // Equal keys keep scene order, so a ground drawn before the far ground under it hides
@@ -246,7 +252,7 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, Gl
     std::stable_sort(prepared_.begin(), prepared_.end(), [](const Prepared& a, const Prepared& b) { return a.key < b.key; });
 }
 
-void GlSceneRenderer::DrawShadowMap(const RenderFrame& frame, const glm::mat4& lightViewProjection) {
+void GlSceneRenderer::DrawShadowMap(const glm::mat4& lightViewProjection) {
     state_.BindFramebuffer(shadowMap_.framebuffer());
     state_.Viewport(0, 0, shadowMap_.size(), shadowMap_.size());
     state_.DepthMask(true);
@@ -264,7 +270,6 @@ void GlSceneRenderer::DrawShadowMap(const RenderFrame& frame, const glm::mat4& l
         ++drawCalls_;
     }
     state_.Set(gl::GlState::kPolygonOffset, false);
-    (void)frame;
 }
 
 void GlSceneRenderer::DrawSurface(const Prepared& p) {
@@ -351,15 +356,11 @@ void GlSceneRenderer::DrawParticles(const RenderFrame& frame, const CameraView& 
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(particleVertices_.size() * sizeof(float)), particleVertices_.data());
 
     const SunView& sun = frame.sun;
-    const Color horizon = sun.inScene ? sun.horizonColor : camera.background;
     state_.UseProgram(particles_.id());
     glUniformMatrix4fv(uParticleViewProjection_, 1, GL_FALSE, &viewProjection[0][0]);
     glUniform3f(uParticleEye_, eye.x, eye.y, eye.z);
     glUniform2f(uParticleFog_, camera.fogStart, camera.fogEnd);
-    glUniform3f(uParticleHorizon_, horizon.r, horizon.g, horizon.b);
-    glUniform3f(uParticleZenith_, sun.skyColor.r, sun.skyColor.g, sun.skyColor.b);
-    glUniform3f(uParticleSunDir_, sun.towardsSun.x, sun.towardsSun.y, sun.towardsSun.z);
-    glUniform1i(uParticleSkyOn_, sun.inScene);
+    particleSky_.Set(sun, camera);
     state_.Set(gl::GlState::kBlend, true);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     state_.DepthMask(false);
@@ -376,14 +377,11 @@ void GlSceneRenderer::DrawParticles(const RenderFrame& frame, const CameraView& 
     state_.Set(gl::GlState::kBlend, false);
 }
 
-void GlSceneRenderer::DrawSky(const glm::mat4& viewProjection, const SunView& sun) {
+void GlSceneRenderer::DrawSky(const CameraView& camera, const glm::mat4& viewProjection, const SunView& sun) {
     const glm::mat4 inverse = glm::inverse(viewProjection);
     state_.UseProgram(sky_.id());
     glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, &inverse[0][0]);
-    glUniform3f(uSkyHorizon_, sun.horizonColor.r, sun.horizonColor.g, sun.horizonColor.b);
-    glUniform3f(uSkyZenith_, sun.skyColor.r, sun.skyColor.g, sun.skyColor.b);
-    glUniform3f(uSkySunDir_, sun.towardsSun.x, sun.towardsSun.y, sun.towardsSun.z);
-    glUniform1i(uSkyOn_, 1);
+    skySky_.Set(sun, camera);
     const Color disc = glm::mix(Color(1), sun.color, 0.3f);
     glUniform3f(uSkySun_, disc.r, disc.g, disc.b);
     state_.DepthMask(false);
@@ -430,7 +428,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     const bool shadows = shadow.taps > 0 && shadowMap_.Make(shadow.size);
     if (shadows) {
         lightViewProjection = gl::GlShadowMap::Fit(camera.view, projection, shadow.distance, sun.towardsSun, shadow.size);
-        DrawShadowMap(frame, lightViewProjection);
+        DrawShadowMap(lightViewProjection);
     }
 
     state_.BindFramebuffer(0);
@@ -459,17 +457,14 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     const float perMetre = glm::length(glm::vec3(lightViewProjection[0][0], lightViewProjection[1][0], lightViewProjection[2][0]));
     const float metresPerTexel = shadows ? 2.0f / perMetre * texel : 0.0f;
     glUniform1f(u_.shadowNormalOffset, 1.5f * metresPerTexel);
-    glUniform3f(u_.horizon, sky.r, sky.g, sky.b);
-    glUniform3f(u_.zenith, sun.skyColor.r, sun.skyColor.g, sun.skyColor.b);
-    glUniform3f(u_.sunDir, sun.towardsSun.x, sun.towardsSun.y, sun.towardsSun.z);
-    glUniform1i(u_.skyOn, sun.inScene);
+    surfaceSky_.Set(sun, camera);
     state_.BindTexture(kShadowUnit, shadows ? shadowMap_.texture() : 0);
 
     size_t i = 0;
     for (; i < prepared_.size() && PassOf(prepared_[i].key) != DrawPass::SeeThrough; ++i) DrawSurface(prepared_[i]);
     // The sky after the solid surfaces, so that it shades only what they leave open.
     if (sun.inScene) {
-        DrawSky(viewProjection, sun);
+        DrawSky(camera, viewProjection, sun);
         state_.UseProgram(surface_.id());
     }
     if (i < prepared_.size()) {

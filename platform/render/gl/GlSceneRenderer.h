@@ -76,17 +76,22 @@ private:
         int hasBaseTex, baseColor, emissive, metallic, roughness, normalScale, hasNormalMap, roughChannels, alphaMode,
             alphaCutoff, unlit;
         int sunLight, skyLight, groundLight, eye, fog, exposure, shadowTaps, shadowTexel;
-        int horizon, zenith, sunDir, skyOn;
+    };
+    // The sky's colours, which the surfaces' haze, the sky and the particles all read.
+    struct SkyUniforms {
+        int horizon = -1, zenith = -1, sunDir = -1, skyOn = -1;
+        static SkyUniforms Of(const gl::GlProgram& program);
+        void Set(const SunView& sun, const CameraView& camera) const;  // on the program in use
     };
 
     const GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& mesh);
     static void Release(GpuMesh& m);
     void Prepare(const RenderFrame& frame, const glm::vec3& eye, GlTextures& textures);
-    void DrawShadowMap(const RenderFrame& frame, const glm::mat4& lightViewProjection);
+    void DrawShadowMap(const glm::mat4& lightViewProjection);
     void DrawSurface(const Prepared& p);
     void DrawParticles(const RenderFrame& frame, const CameraView& camera, const glm::mat4& viewProjection,
                        const glm::vec3& eye, GlTextures& textures);
-    void DrawSky(const glm::mat4& viewProjection, const SunView& sun);
+    void DrawSky(const CameraView& camera, const glm::mat4& viewProjection, const SunView& sun);
     /// Binds the multisampled framebuffer, made (again) at `width` x `height` as needed.
     bool BindMultisampled(int width, int height);
     void ReleaseMultisampled();
@@ -94,12 +99,12 @@ private:
     gl::GlState state_;
     gl::GlProgram surface_, sky_, depth_, particles_;
     int uParticleViewProjection_ = -1, uParticleHasTexture_ = -1, uParticleEye_ = -1, uParticleFog_ = -1;
-    int uParticleHorizon_ = -1, uParticleZenith_ = -1, uParticleSunDir_ = -1, uParticleSkyOn_ = -1;
+    SkyUniforms surfaceSky_, skySky_, particleSky_;
     unsigned particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
     size_t particleRoom_ = 0;  // sprites the buffers hold
     std::vector<float> particleVertices_;
     SurfaceUniforms u_{};
-    int uSkyInverse_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkySunDir_ = -1, uSkyOn_ = -1, uSkySun_ = -1;
+    int uSkyInverse_ = -1, uSkySun_ = -1;
     int uDepthLight_ = -1, uDepthModel_ = -1;
     unsigned emptyVao_ = 0;  // the sky's triangle needs no vertices
     unsigned blankNormal_ = 0;  // the textures' normal that bends nothing
