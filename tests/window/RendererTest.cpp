@@ -33,7 +33,8 @@ protected:
         Log::SetEcho(true);
     }
     /// Opens the window with `shadows` and loads the fixture scene `scene`.
-    void Open(const char* scene, ShadowQuality shadows = ShadowQuality::Low) {
+    void Open(const char* scene, ShadowQuality shadows = ShadowQuality::Low,
+              const std::string& root = std::string(GW_TEST_DIR) + "/fixtures") {
         WindowSettings settings;
         settings.audio = false;
         settings.vsync = false;
@@ -41,7 +42,7 @@ protected:
         std::string error;
         if (!window.Open(settings, error)) GTEST_SKIP() << "cannot open a window here: " << error;
         world = std::make_unique<World>();
-        Assets::SetRoot(std::string(GW_TEST_DIR) + "/fixtures");
+        Assets::SetRoot(root);
         const LoadResult loaded = SceneManager::LoadSceneNow(*world, scene);
         ASSERT_TRUE(loaded.ok) << loaded.error;
         window.Attach(*world);
@@ -105,6 +106,24 @@ TEST_F(RendererWindowTest, AnSrgbTextureComesBackAtItsOwnValue) {
     EXPECT_NEAR(tile.r * 255, 128, 2);
     EXPECT_NEAR(tile.g * 255, 128, 2);
     EXPECT_NEAR(tile.b * 255, 128, 2);
+}
+
+TEST_F(RendererWindowTest, ABrokenModelShowsItsCheckeredBoxAndTellsOnce) {
+    // The scene tests' models: Broken.glb stands as a checkered box at the origin.
+    Open("Models", ShadowQuality::Low, std::string(GW_TEST_DIR) + "/../scene/fixtures");
+    const Screenshot s = window.CaptureFrame(kFrame);
+    int magenta = 0, dark = 0;
+    for (float x : {-0.3f, -0.1f, 0.1f, 0.3f})
+        for (float y : {-0.3f, -0.1f, 0.1f, 0.3f}) {
+            const Color c = PixelAt(s, Vec3(x, y, -0.5f));
+            magenta += c.r > c.g + 0.25f && c.b > c.g + 0.25f;
+            dark += Brightness(c) < 0.3f;
+        }
+    EXPECT_GT(magenta, 2) << "magenta cells of the checker";
+    EXPECT_GT(dark, 2) << "and dark ones";
+    int errors = 0;
+    for (const LogLine& l : Log::Captured()) errors += l.level == LogLevel::Error && l.text.find("Broken.glb") != std::string::npos;
+    EXPECT_EQ(errors, 1);
 }
 
 }  // namespace

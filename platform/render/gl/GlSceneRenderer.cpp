@@ -48,7 +48,9 @@ ShadowSettings SettingsFor(ShadowQuality q) {
     return {0, 0, 0};
 }
 
-std::string WithCommon(const char* body) { return std::string("#version 330 core\n") + gl::shaders::kCommon + body; }
+std::string WithCommon(const char* body, const char* defines = "") {
+    return std::string("#version 330 core\n") + defines + gl::shaders::kCommon + body;
+}
 
 }  // namespace
 
@@ -67,7 +69,8 @@ void GlSceneRenderer::SkyUniforms::Set(const SunView& sun, const CameraView& cam
 
 bool GlSceneRenderer::Init(std::string& error) {
     using namespace gl::shaders;
-    if (!surface_.Build("scene", kSurfaceVertex, WithCommon(kSurfaceFragment), error) ||
+    if (!surfaces_[0].program.Build("scene", kSurfaceVertex, WithCommon(kSurfaceFragment), error) ||
+        !surfaces_[1].program.Build("scene", kSurfaceVertex, WithCommon(kSurfaceFragment, "#define CUT_OUT\n"), error) ||
         !sky_.Build("sky", kSkyVertex, WithCommon(kSkyFragment), error) ||
         !depth_.Build("shadow", kDepthVertex, kDepthFragment, error) ||
         !particles_.Build("particle", kParticleVertex, WithCommon(kParticleFragment), error))
@@ -77,25 +80,28 @@ bool GlSceneRenderer::Init(std::string& error) {
     uParticleEye_ = particles_.Uniform("uEye");
     uParticleFog_ = particles_.Uniform("uFog");
     particleSky_ = SkyUniforms::Of(particles_);
-    surfaceSky_ = SkyUniforms::Of(surface_);
     skySky_ = SkyUniforms::Of(sky_);
     glUseProgram(particles_.id());
     glUniform1i(particles_.Uniform("uTexture"), kBaseUnit);
-    const gl::GlProgram& s = surface_;
-    u_ = {s.Uniform("uViewProjection"), s.Uniform("uModel"),        s.Uniform("uNormalMatrix"),
-          s.Uniform("uUvTransform"),    s.Uniform("uShadowMatrix"), s.Uniform("uShadowNormalOffset"),
-          s.Uniform("uHasBaseTex"),     s.Uniform("uBaseColor"),      s.Uniform("uEmissive"),     s.Uniform("uMetallic"),
-          s.Uniform("uRoughness"),      s.Uniform("uNormalScale"),  s.Uniform("uHasNormalMap"),
-          s.Uniform("uRoughChannels"),  s.Uniform("uAlphaMode"),    s.Uniform("uAlphaCutoff"),
-          s.Uniform("uUnlit"),          s.Uniform("uSunLight"),     s.Uniform("uSkyLight"),
-          s.Uniform("uGroundLight"),    s.Uniform("uEye"),          s.Uniform("uFog"),
-          s.Uniform("uExposure"),       s.Uniform("uShadowTaps"),   s.Uniform("uShadowTexel")};
-    glUseProgram(surface_.id());
-    glUniform1i(s.Uniform("uBaseTex"), kBaseUnit);
-    glUniform1i(s.Uniform("uNormalTex"), kNormalUnit);
-    glUniform1i(s.Uniform("uRoughTex"), kRoughUnit);
-    glUniform1i(s.Uniform("uEmissiveTex"), kEmissiveUnit);
-    glUniform1i(s.Uniform("uShadowMap"), kShadowUnit);
+    for (Surface& v : surfaces_) {
+        const gl::GlProgram& s = v.program;
+        v.u = {s.Uniform("uViewProjection"), s.Uniform("uModel"),        s.Uniform("uNormalMatrix"),
+               s.Uniform("uUvTransform"),    s.Uniform("uShadowMatrix"), s.Uniform("uShadowNormalOffset"),
+               s.Uniform("uHasBaseTex"),     s.Uniform("uBaseColor"),    s.Uniform("uEmissive"),
+               s.Uniform("uMetallic"),       s.Uniform("uRoughness"),    s.Uniform("uNormalScale"),
+               s.Uniform("uHasNormalMap"),   s.Uniform("uRoughChannels"), s.Uniform("uAlphaMode"),
+               s.Uniform("uAlphaCutoff"),    s.Uniform("uUnlit"),        s.Uniform("uSunLight"),
+               s.Uniform("uSkyLight"),       s.Uniform("uGroundLight"),  s.Uniform("uEye"),
+               s.Uniform("uFog"),            s.Uniform("uExposure"),     s.Uniform("uShadowTaps"),
+               s.Uniform("uShadowTexel")};
+        v.sky = SkyUniforms::Of(s);
+        glUseProgram(s.id());
+        glUniform1i(s.Uniform("uBaseTex"), kBaseUnit);
+        glUniform1i(s.Uniform("uNormalTex"), kNormalUnit);
+        glUniform1i(s.Uniform("uRoughTex"), kRoughUnit);
+        glUniform1i(s.Uniform("uEmissiveTex"), kEmissiveUnit);
+        glUniform1i(s.Uniform("uShadowMap"), kShadowUnit);
+    }
     uSkyInverse_ = sky_.Uniform("uInverseViewProjection");
     uSkySun_ = sky_.Uniform("uSunShown");
     uDepthLight_ = depth_.Uniform("uLightViewProjection");
@@ -273,6 +279,10 @@ void GlSceneRenderer::DrawShadowMap(const glm::mat4& lightViewProjection) {
 }
 
 void GlSceneRenderer::DrawSurface(const Prepared& p) {
+    const DrawPass pass = PassOf(p.key);
+    const Surface& surface = surfaces_[pass == DrawPass::Solid ? 0 : 1];
+    const SurfaceUniforms& u = surface.u;
+    state_.UseProgram(surface.program.id());
     const MeshDraw& d = *p.draw;
     const Material* m = p.material;
     Vec2 tiling(1, 1), offset(0, 0);
@@ -281,23 +291,22 @@ void GlSceneRenderer::DrawSurface(const Prepared& p) {
         offset = m->GetTextureOffset(Material::kMainTex);
     }
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
-    glUniformMatrix4fv(u_.model, 1, GL_FALSE, &d.model[0][0]);
-    glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, &d.model[0][0]);
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
     const glm::vec3 base = Linear(p.color);
-    glUniform4f(u_.baseColor, base.r, base.g, base.b, p.color.a);
-    glUniform1i(u_.hasBaseTex, p.hasBase);
-    glUniform4f(u_.uvTransform, tiling.x, tiling.y, offset.x, offset.y);
+    glUniform4f(u.baseColor, base.r, base.g, base.b, p.color.a);
+    glUniform1i(u.hasBaseTex, p.hasBase);
+    glUniform4f(u.uvTransform, tiling.x, tiling.y, offset.x, offset.y);
     const glm::vec3 glow = m ? Linear(m->emissive) : glm::vec3(0);
-    glUniform3f(u_.emissive, glow.r, glow.g, glow.b);
-    glUniform1f(u_.metallic, m ? m->metallic : 0.0f);
-    glUniform1f(u_.roughness, m ? m->roughness : 1.0f);
-    glUniform1f(u_.normalScale, m ? m->normalScale : 1.0f);
-    glUniform1i(u_.hasNormalMap, p.normal != 0);
-    glUniform1i(u_.roughChannels, p.roughChannels);
-    const DrawPass pass = PassOf(p.key);
-    glUniform1i(u_.alphaMode, pass == DrawPass::CutOut ? 1 : pass == DrawPass::SeeThrough ? 2 : 0);
-    glUniform1f(u_.alphaCutoff, m ? m->alphaCutoff : 0.5f);
-    glUniform1i(u_.unlit, m && m->shader == "Unlit");
+    glUniform3f(u.emissive, glow.r, glow.g, glow.b);
+    glUniform1f(u.metallic, m ? m->metallic : 0.0f);
+    glUniform1f(u.roughness, m ? m->roughness : 1.0f);
+    glUniform1f(u.normalScale, m ? m->normalScale : 1.0f);
+    glUniform1i(u.hasNormalMap, p.normal != 0);
+    glUniform1i(u.roughChannels, p.roughChannels);
+    glUniform1i(u.alphaMode, pass == DrawPass::CutOut ? 1 : pass == DrawPass::SeeThrough ? 2 : 0);
+    glUniform1f(u.alphaCutoff, m ? m->alphaCutoff : 0.5f);
+    glUniform1i(u.unlit, m && m->shader == "Unlit");
     state_.BindTexture(kBaseUnit, p.base);
     state_.BindTexture(kNormalUnit, p.normal ? p.normal : blankNormal_);
     state_.BindTexture(kRoughUnit, p.rough);
@@ -438,26 +447,29 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    state_.UseProgram(surface_.id());
     const glm::vec3 sunLight = Linear(sun.color) * sun.intensity;
     const glm::vec3 skyLight = Linear(sun.skyColor) * sun.ambientIntensity;
     const glm::vec3 groundLight = Linear(sun.groundColor) * sun.ambientIntensity;
-    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    glUniformMatrix4fv(u_.shadowMatrix, 1, GL_FALSE, &lightViewProjection[0][0]);
-    glUniform3f(u_.sunLight, sunLight.r, sunLight.g, sunLight.b);
-    glUniform3f(u_.skyLight, skyLight.r, skyLight.g, skyLight.b);
-    glUniform3f(u_.groundLight, groundLight.r, groundLight.g, groundLight.b);
-    glUniform3f(u_.eye, eye.x, eye.y, eye.z);
-    glUniform2f(u_.fog, camera.fogStart, camera.fogEnd);
-    glUniform1f(u_.exposure, camera.exposure);
-    glUniform1i(u_.shadowTaps, shadows ? shadow.taps : 0);
     const float texel = shadows ? 1.0f / float(shadow.size) : 0.0f;
-    glUniform1f(u_.shadowTexel, texel);
-    // About two texels of the map along the normal keep lit faces off their own shadow.
     const float perMetre = glm::length(glm::vec3(lightViewProjection[0][0], lightViewProjection[1][0], lightViewProjection[2][0]));
+    // About two texels of the map along the normal keep lit faces off their own shadow.
     const float metresPerTexel = shadows ? 2.0f / perMetre * texel : 0.0f;
-    glUniform1f(u_.shadowNormalOffset, 1.5f * metresPerTexel);
-    surfaceSky_.Set(sun, camera);
+    for (const Surface& surface : surfaces_) {
+        const SurfaceUniforms& u = surface.u;
+        state_.UseProgram(surface.program.id());
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+        glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &lightViewProjection[0][0]);
+        glUniform3f(u.sunLight, sunLight.r, sunLight.g, sunLight.b);
+        glUniform3f(u.skyLight, skyLight.r, skyLight.g, skyLight.b);
+        glUniform3f(u.groundLight, groundLight.r, groundLight.g, groundLight.b);
+        glUniform3f(u.eye, eye.x, eye.y, eye.z);
+        glUniform2f(u.fog, camera.fogStart, camera.fogEnd);
+        glUniform1f(u.exposure, camera.exposure);
+        glUniform1i(u.shadowTaps, shadows ? shadow.taps : 0);
+        glUniform1f(u.shadowTexel, texel);
+        glUniform1f(u.shadowNormalOffset, 1.5f * metresPerTexel);
+        surface.sky.Set(sun, camera);
+    }
     state_.BindTexture(kShadowUnit, shadows ? shadowMap_.texture() : 0);
 
     size_t i = 0;
@@ -465,7 +477,6 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     // The sky after the solid surfaces, so that it shades only what they leave open.
     if (sun.inScene) {
         DrawSky(camera, viewProjection, sun);
-        state_.UseProgram(surface_.id());
     }
     if (i < prepared_.size()) {
         state_.Set(gl::GlState::kBlend, true);

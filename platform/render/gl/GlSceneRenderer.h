@@ -97,13 +97,20 @@ private:
     void ReleaseMultisampled();
 
     gl::GlState state_;
-    gl::GlProgram surface_, sky_, depth_, particles_;
+    // The surface shader twice: [0] for solid draws, [1] for cut-out and see-through ones
+    // (only it may discard a pixel).
+    struct Surface {
+        gl::GlProgram program;
+        SurfaceUniforms u{};
+        SkyUniforms sky;
+    };
+    Surface surfaces_[2];
+    gl::GlProgram sky_, depth_, particles_;
     int uParticleViewProjection_ = -1, uParticleHasTexture_ = -1, uParticleEye_ = -1, uParticleFog_ = -1;
-    SkyUniforms surfaceSky_, skySky_, particleSky_;
+    SkyUniforms skySky_, particleSky_;
     unsigned particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
     size_t particleRoom_ = 0;  // sprites the buffers hold
     std::vector<float> particleVertices_;
-    SurfaceUniforms u_{};
     int uSkyInverse_ = -1, uSkySun_ = -1;
     int uDepthLight_ = -1, uDepthModel_ = -1;
     unsigned emptyVao_ = 0;  // the sky's triangle needs no vertices

@@ -122,7 +122,11 @@ vec3 surfaceNormal(vec3 n, vec3 toEye) {
 
 void main() {
     vec4 base = uHasBaseTex ? texture(uBaseTex, vUv) * uBaseColor : uBaseColor;
+#ifdef CUT_OUT
+    // Only the cut-out and see-through variant may discard: without it a software renderer
+    // tests depth before shading, and hidden pixels cost nothing.
     if (uAlphaMode == 1 && base.a < uAlphaCutoff) discard;
+#endif
     vec3 toEye = uEye - vWorld;
     float distanceToEye = length(toEye);
     toEye /= max(distanceToEye, 1e-4);
