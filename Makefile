@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= default
 BUILD := $(if $(filter sanitize,$(PRESET)),build-sanitize,build)
 
-.PHONY: play test deps build bench killtest sanitize clean art sounds textures models model-previews art-tools
+.PHONY: play test deps build bench killtest fuzz soak sanitize clean install icons art sounds textures models model-previews art-tools
 
 play: build
 	./$(BUILD)/app/groundworks $(ARGS)
@@ -27,11 +27,31 @@ KILLS ?= 10000
 killtest: build
 	GW_KILL_ROUNDS=$(KILLS) ./$(BUILD)/tests/store/test_store --gtest_filter='SaveStoreCrash.*'
 
+# PREFIX=/usr/local (the default) or PREFIX=$$HOME/.local: the game, its data, a menu entry and an icon.
+install: build
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+
+# Redraws the icon and the profile pictures (tools/); the outputs are committed.
+icons:
+	python3 tools/icon/make_icon.py
+	python3 tools/pictures/make_profile_pictures.py
+
+# Each fuzz target under fuzz/ for FUZZ_SECONDS (default 120) with clang's libFuzzer.
+fuzz:
+	JOBS=$(JOBS) bash scripts/fuzz.sh
+
+# The soak player for SOAK_SECONDS of game time (default an hour) under ASan and UBSan.
+SOAK_SECONDS ?= 3600
+SEED ?= 1
+soak:
+	$(MAKE) build PRESET=sanitize
+	./build-sanitize/tests/soak/groundworks_soak --game-seconds $(SOAK_SECONDS) --seed $(SEED)
+
 sanitize:
 	$(MAKE) test PRESET=sanitize
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz
 
 # The art (see "Art" in README.md): rebuilds what is committed under Resources/.
 # Needs the art tools (Blender, NumPy), which tools/install-tools.sh installs.

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/host/Autopilot.h"
 #include "platform/host/GameHost.h"
 #include "platform/host/Options.h"
 #include "platform/host/WindowHost.h"
@@ -51,7 +52,16 @@ int RunWindowed(gw::GameHost& host, const gw::Options& options) {
         return status;
     }
     window.Attach(host.world());
-    return window.Run();
+    if (!options.autoplay) {
+        const int status = window.Run();
+        host.ReportProfile(std::cerr);
+        return status;
+    }
+    // The autopilot plays on the headless step, so that a run in a window is the same run.
+    gw::Autopilot pilot(host.world(), options.level, std::cout);
+    while (!window.CloseRequested() && pilot.Step()) window.Frame(gw::GameHost::kStep);
+    host.ReportProfile(std::cerr);
+    return pilot.ExitCode();
 }
 
 }  // namespace
@@ -77,6 +87,10 @@ int main(int argc, char** argv) {
         std::cerr << "groundworks: " << error << "\n";
         return status;
     }
-    if (options.script) return host.RunScript(*options.script);
-    return host.RunHeadless(options);
+    const int status = options.script     ? host.RunScript(*options.script)
+                       : options.autoplay ? host.RunAutoplay(options)
+                       : options.replay   ? host.RunReplay(*options.replay)
+                                          : host.RunHeadless(options);
+    host.ReportProfile(std::cerr);
+    return status;
 }

@@ -1,6 +1,9 @@
 // Engine loop costs: many live timed sequences, and a frame of many scripted objects.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "platform/core/Core.h"
 
 namespace gw {
@@ -35,10 +38,11 @@ void BM_StaggeredSequences(benchmark::State& state) {
     world.Tick(1.0 / 60);
     for (int i = 0; i < count; ++i) w.StartSequence(w.Loop(0.1 + 1.9 * (i % 1000) / 1000.0));
     Waiter::resumes = 0;
+    const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) world.Tick(1.0 / 60);
+    const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - begin;
     state.counters["resumes/frame"] = benchmark::Counter(static_cast<double>(Waiter::resumes) / state.iterations());
-    state.counters["ns/resume"] = benchmark::Counter(
-        static_cast<double>(Waiter::resumes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/resume"] = spent.count() / static_cast<double>(std::max<int64_t>(1, Waiter::resumes));
     state.counters["live"] = static_cast<double>(world.LiveSequenceCount());
 }
 BENCHMARK(BM_StaggeredSequences)->Arg(100'000)->Unit(benchmark::kMillisecond);

@@ -1,15 +1,9 @@
 // Headless play of a real gameplay level as the headless host runs it, with the content
 // the coming levels bring: thousands of static props, hundreds of loose boxes at rest.
-// Also the peak memory of the whole executable playing headless for a minute.
+// (The peak memory of the whole executable is bench/headless_memory.sh.)
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "Goals.h"
 #include "Scenes/scripts/LevelSelection.h"
@@ -18,35 +12,31 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Render.h"
-
-extern char** environ;
+#include "tests/support/TempDir.h"
 
 namespace gw {
 namespace {
 
 constexpr int kLevel = 2;
 constexpr double kSettleSeconds = 4;  // loose boxes land and come to rest before timing
+// Five minutes of play: well inside the level's 15-minute countdown, which would end the
+// level (and stop its clock) if a run went on past it.
+constexpr int kTimedFrames = 5 * 60 * 60;
 
-// A data folder of its own for each run, so that saved data never leaks between runs.
-std::string ScratchFolder(const char* name) {
-    const auto dir = std::filesystem::temp_directory_path() / ("gw-bench-" + std::string(name));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
+// A level on a data folder of its own, so that saved data never leaks between runs.
 struct HeadlessLevel {
+    test::TempDir data;
     GameHost host;
     bool ok = false;
 
-    explicit HeadlessLevel(const char* name) {
+    HeadlessLevel() {
         ResetProcessState();
         Log::SetEcho(false);
         groundworks::LevelSelection::LevelNO = kLevel;
         Options options;
         options.headless = true;
         options.scene = "GamePlay";
-        options.dataDir = ScratchFolder(name);
+        options.dataDir = data.path;
         options.assets = GW_SOURCE_DIR;
         std::string error;
         ok = host.Start(options, HostPaths{GW_SOURCE_DIR, ""}, error) == 0;
@@ -77,7 +67,9 @@ struct HeadlessLevel {
     static constexpr int kFramesPerBatch = 60;
 };
 
-void Report(benchmark::State& state) {
+// Simulated seconds per wall second (the runs use real time).
+void Report(benchmark::State& state, World& world) {
+    if (world.timeScale() != 1) return state.SkipWithError("the level stopped during the run");
     state.counters["x realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * GameHost::kStep,
                                                       benchmark::Counter::kIsRate);
 }
@@ -85,7 +77,7 @@ void Report(benchmark::State& state) {
 // Static props in rows along the site's far edge, a few under each parent (as a
 // model's pieces are), each with a mesh and a solid collider.
 void BM_HeadlessLevelStaticMeshes(benchmark::State& state) {
-    HeadlessLevel level("static");
+    HeadlessLevel level;
     if (!level.ok) return state.SkipWithError("the gameplay level did not load");
     const int count = static_cast<int>(state.range(0));
     Transform* group = nullptr;
@@ -95,13 +87,13 @@ void BM_HeadlessLevelStaticMeshes(benchmark::State& state) {
     }
     level.Run(1);
     level.Time(state);
-    Report(state);
+    Report(state, level.world());
 }
-BENCHMARK(BM_HeadlessLevelStaticMeshes)->Arg(4000)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(BM_HeadlessLevelStaticMeshes)->Arg(4000)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames)->UseRealTime();
 
 // Loose boxes on the ground in a grid, each its own dynamic body, settled before timing.
 void BM_HeadlessLevelRestingBodies(benchmark::State& state) {
-    HeadlessLevel level("resting");
+    HeadlessLevel level;
     if (!level.ok) return state.SkipWithError("the gameplay level did not load");
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i)
@@ -110,64 +102,32 @@ void BM_HeadlessLevelRestingBodies(benchmark::State& state) {
             .mass = 20;
     level.Run(kSettleSeconds);
     level.Time(state);
-    Report(state);
+    Report(state, level.world());
 }
-BENCHMARK(BM_HeadlessLevelRestingBodies)->Arg(250)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(BM_HeadlessLevelRestingBodies)->Arg(250)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames)->UseRealTime();
 
 // The level as it is, for comparison.
 void BM_HeadlessLevel(benchmark::State& state) {
-    HeadlessLevel level("plain");
+    HeadlessLevel level;
     if (!level.ok) return state.SkipWithError("the gameplay level did not load");
     level.Run(1);
     level.Time(state);
-    Report(state);
+    Report(state, level.world());
 }
-BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames)->UseRealTime();
 
-// Peak resident memory of `groundworks --headless --scene GamePlay --seconds 60`.
-void BM_HeadlessPeakMemory(benchmark::State& state) {
-    const std::string data = ScratchFolder("memory");
-    std::vector<std::string> args = {GW_GAME_EXE, "--headless", "--scene", "GamePlay", "--seconds", "60",
-                                     "--data-dir", data};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    double peakMb = 0;
-    for (auto _ : state) {
-        pid_t pid = 0;
-        posix_spawn_file_actions_t quiet;  // the game's own output is not the benchmark's
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        const int started = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&quiet);
-        if (started != 0) return state.SkipWithError("cannot start the game");
-        int status = 0;
-        rusage usage{};
-        if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            return state.SkipWithError("the game did not end well");
-        peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    }
-    state.counters["peak MB"] = peakMb;
-}
-BENCHMARK(BM_HeadlessPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gw
 
 GW_BENCH_GOAL(headlessStaticMeshes, {
     .what = "headless level 2 with 4,000 extra static meshes",
-    .figureRun = "BM_HeadlessLevelStaticMeshes/4000/min_time:2.000", .figureCounter = "x realtime",
-    .referenceValue = 200, .referenceName = "200x real time", .unit = "x real time", .goal = ">= 200x",
+    .figureRun = "BM_HeadlessLevelStaticMeshes/4000/iterations:18000/real_time", .figureCounter = "x realtime",
+    .referenceValue = 200, .referenceName = "the goal", .unit = "x real time", .goal = ">= 200x",
     .met = [](double f, double r) { return f >= r; } });
 
 GW_BENCH_GOAL(headlessRestingBodies, {
     .what = "headless level 2 with 250 extra resting dynamic bodies",
-    .figureRun = "BM_HeadlessLevelRestingBodies/250/min_time:2.000", .figureCounter = "x realtime",
-    .referenceValue = 200, .referenceName = "200x real time", .unit = "x real time", .goal = ">= 200x",
+    .figureRun = "BM_HeadlessLevelRestingBodies/250/iterations:18000/real_time", .figureCounter = "x realtime",
+    .referenceValue = 200, .referenceName = "the goal", .unit = "x real time", .goal = ">= 200x",
     .met = [](double f, double r) { return f >= r; } });
-
-GW_BENCH_GOAL(headlessPeakMemory, {
-    .what = "peak memory, headless gameplay for 60 s",
-    .figureRun = "BM_HeadlessPeakMemory/iterations:1", .figureCounter = "peak MB",
-    .referenceValue = 64, .referenceName = "64 MB", .unit = "MB", .goal = "<= 64 MB",
-    .met = [](double f, double r) { return f <= r; } });

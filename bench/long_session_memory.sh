@@ -4,12 +4,7 @@
 # manager that stays and answers each return), beside the same session with 10 openings.
 # The log's capture is bounded, so the long session should stay near the short one.
 # Called by bench/run.sh, which sets GW_BENCH_BUILD and GW_BENCH_GOALS.
-set -euo pipefail
-build="${GW_BENCH_BUILD:-$PWD/build}"
-game="$build/app/groundworks"
-tool="$build/bench/gw_bench_goal"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/tools/script_env.sh"
 
 # Peak resident size in MB of one session of $1 openings.
 peak_mb() {

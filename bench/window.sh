@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The game in a window on Mesa's software renderer, as on a machine without a graphics
 # card: 1280x720 under xvfb-run, LP_NUM_THREADS=2, vsync off (groundworks --no-vsync
-# --frame-stats). The main menu and the first level run for GW_WINDOW_SECONDS (default
-# 10) each; each figure becomes a goal row: median frame rate and 99th percentile frame
-# beside the same scene drawn with 4x multisampling (the old default), start-up to the
-# first frame (the median of three starts from the first scene, sound device and all)
-# and peak memory beside their bounds. Full-screen ads are switched off
-# (their fill rate is 0) so that the figures are the menu's and the level's.
+# --frame-stats). The main menu runs for GW_WINDOW_SECONDS (default 10), the first level
+# for twice that (its loading screen and opening cut-scene, then driving). Each figure
+# becomes a goal row: median frame rate and 99th percentile frame beside the same scene
+# with --msaa 4 (the 3D scene multisampled, as on a graphics card); start-up to the first
+# frame (the median of three starts from the first scene, sound device and all) and peak
+# memory beside their bounds. Full-screen ads are switched off (their fill rate is 0) so
+# that the figures are the menu's and the level's.
 # Usage: bench/window.sh [BUILD_DIR]   (bench/run.sh passes $GW_BENCH_BUILD)
 set -uo pipefail
 build="${1:-${GW_BENCH_BUILD:-build}}"
@@ -48,8 +49,10 @@ row() {
 status=0
 peak=0
 for scene in MainMenu GamePlay; do
-  now="$(measure --scene "$scene" --seconds "$seconds")"
-  old="$(measure --scene "$scene" --seconds "$seconds" --msaa 4)"
+  length="$seconds"
+  [ "$scene" = GamePlay ] && length="$(awk -v s="$seconds" 'BEGIN { print 2 * s }')"
+  now="$(measure --scene "$scene" --seconds "$length")"
+  old="$(measure --scene "$scene" --seconds "$length" --msaa 4)"
   [ -n "$now" ] || echo "window.sh: the $scene run printed no frame stats" >&2
   label="main menu"
   [ "$scene" = GamePlay ] && label="a level (the first)"

@@ -2,18 +2,22 @@
 # Installs every Debian package the game needs to build, test and play, or, given
 # package names, those instead (tools/install-tools.sh passes the art tools').
 # Only what is missing is installed; `apt-get update` runs once, and only then.
+# Arguments name further packages to install the same way.
 set -euo pipefail
 
 packages=("$@")
 [ ${#packages[@]} -gt 0 ] || packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libasio-dev libuv1-dev          # the benchmarks' reference timers only
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libtinygltf-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-font-awesome
   xvfb xauth libgl1-mesa-dri
   time
 )
+# Further packages a target asks for (make fuzz: clang and its fuzzer runtime).
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -104,6 +104,23 @@ void ExcivtorControllar::JointPass(float dt, float s) {
     }
 }
 
+float ExcivtorControllar::Travel(ButtonType button) const {
+    // The joint each button works, its range, and whether the button drives it upwards.
+    const auto towards = [](float angle, Range r, bool up) {
+        const float t = (angle - r.lower) / (r.upper - r.lower);
+        return up ? t : 1 - t;
+    };
+    switch (button) {
+        case ButtonType::arm1up: return towards(firstArmRotation, kFirstArm, false);
+        case ButtonType::arm1down: return towards(firstArmRotation, kFirstArm, true);
+        case ButtonType::arm2up: return towards(bucketRotation, kBucket, false);
+        case ButtonType::arm2down: return towards(bucketRotation, kBucket, true);
+        case ButtonType::bucketup: return towards(secondArmRotation, kSecondArm, true);
+        case ButtonType::bucketdown: return towards(secondArmRotation, kSecondArm, false);
+        default: return -1;
+    }
+}
+
 void ExcivtorControllar::BaseAudio() {
     GroupAudio(ButtonsInfo::baseLeftPressing || ButtonsInfo::baseRightPressing || ButtonsInfo::arm1downPressing ||
                    ButtonsInfo::arm1upPressing,

@@ -4,6 +4,7 @@
 // then runs the motor sound of the two button groups on the one audio source.
 #pragma once
 
+#include "Scenes/scripts/Controlls/ButtonType.h"
 #include "Scenes/scripts/Game.h"
 #include "platform/audio/Audio.h"
 
@@ -51,6 +52,9 @@ private:
 public:
     /// One physics step: the joint pass, then the body group's and the hinge group's sound.
     void FixedUpdate() override;
+    /// How far the joint `button` works has travelled towards the limit the button moves
+    /// it to: 0 at the other limit, 1 there. -1 for the base buttons: the body turns freely.
+    float Travel(ButtonType button) const;
 
 private:
     void JointPass(float dt, float s);

@@ -6,4 +6,11 @@
 
 namespace groundworks {
 using namespace gw;
+
+/// True when any of `objects` is shown now (an overlay or panel that holds a key back).
+inline bool AnyActive(const RefList<GameObject>& objects) {
+    for (const Ref<GameObject>& o : objects)
+        if (o->activeInHierarchy()) return true;
+    return false;
+}
 }  // namespace groundworks

@@ -2,6 +2,7 @@
 list(APPEND GW_GAME_SOURCES
   Scenes/scripts/ButtonsInfo.cpp
   Scenes/scripts/Controlls/ButtonsControll.cpp
+  Scenes/scripts/Controlls/TravelBar.cpp
   Scenes/scripts/ExcivtorControllar.cpp
   Scenes/scripts/LineController.cpp
   Scenes/scripts/NextPoint.cpp

@@ -17,7 +17,7 @@ AudioBackend& Audio::Backend() { return *BackendSlot(); }
 
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     BackendSlot() = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
-    BackendSlot()->SetMasterVolume(AudioListener::volume());
+    BackendSlot()->SetMasterVolume(AudioListener::muted() ? 0.0f : AudioListener::volume());
 }
 
 }  // namespace gw

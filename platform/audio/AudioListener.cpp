@@ -9,6 +9,9 @@ namespace gw {
 namespace {
 
 float listenerVolume = 1.0f;
+bool listenerMuted = false;
+
+void Apply() { Audio::Backend().SetMasterVolume(listenerMuted ? 0.0f : listenerVolume); }
 
 }  // namespace
 
@@ -16,10 +19,20 @@ float AudioListener::volume() { return listenerVolume; }
 
 void AudioListener::SetVolume(float value) {
     listenerVolume = Mathf::Clamp01(value);
-    Audio::Backend().SetMasterVolume(listenerVolume);
+    Apply();
 }
 
-GW_PROCESS_RESET(AudioListenerVolume) { AudioListener::SetVolume(1.0f); }
+void AudioListener::SetMuted(bool muted) {
+    listenerMuted = muted;
+    Apply();
+}
+
+bool AudioListener::muted() { return listenerMuted; }
+
+GW_PROCESS_RESET(AudioListenerVolume) {
+    AudioListener::SetMuted(false);
+    AudioListener::SetVolume(1.0f);
+}
 
 [[maybe_unused]] const bool volumeValue = (RegisterProcessValue("AudioListener.volume",
     ProcessValue{[] { return FieldValue(static_cast<double>(AudioListener::volume())); },

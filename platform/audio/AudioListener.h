@@ -13,6 +13,10 @@ public:
     static float volume();
     /// Sets it, clamped to 0..1.
     static void SetVolume(float value);
+    /// Silences every sound without touching the volume (the window lost the focus);
+    /// unmuted, the sounds play at the volume as it is by then.
+    static void SetMuted(bool muted);
+    static bool muted();
 };
 
 }  // namespace gw

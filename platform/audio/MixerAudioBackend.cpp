@@ -65,6 +65,7 @@ void MixerAudioBackend::OpenInBackground() {
     opened_ = false;
     opener_ = std::thread([this] {
         openedOk_ = OpenDevice(openError_);
+        SDL_TLSCleanup();  // SDL keeps an error text per thread; this thread is not SDL's
         opened_.store(true, std::memory_order_release);
     });
 }

@@ -4,8 +4,11 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
 #include <map>
 #include <random>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -24,6 +27,13 @@ bool SpawnOpener(const std::string& url) {
         Log::Error("Could not start the system browser for " + url);
         return false;
     }
+    // The opener hands the address to the browser and ends; wait for it on the side so it
+    // does not stay behind as a finished child for the rest of the run.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 
@@ -35,6 +45,8 @@ struct AppState {
     int sleepTimeout = Screen::SystemSetting;
     std::mt19937_64 rng{20261223};
     std::map<std::string, bool, std::less<>> keys;
+    std::set<std::string, std::less<>> pressesComing;  // went down since the frame began
+    std::set<std::string, std::less<>> pressedNow;     // went down before this frame began
     std::map<std::string, float, std::less<>> axes;
 };
 
@@ -74,7 +86,9 @@ bool Application::OpenURL(const std::string& url) {
     return State().opener ? State().opener(url) : false;
 }
 
-void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { State().opener = std::move(opener); }
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
+    State().opener = opener ? std::move(opener) : SpawnOpener;
+}
 const std::vector<std::string>& Application::OpenedUrls() { return State().opened; }
 void Application::Quit() { State().quit = true; }
 bool Application::QuitRequested() { return State().quit; }
@@ -112,7 +126,16 @@ bool Input::GetKey(std::string_view name) {
     auto it = State().keys.find(name);
     return it != State().keys.end() && it->second;
 }
-void Input::SetKey(std::string_view name, bool down) { State().keys[std::string(name)] = down; }
+void Input::SetKey(std::string_view name, bool down) {
+    bool& held = State().keys[std::string(name)];
+    if (down && !held) State().pressesComing.insert(std::string(name));
+    held = down;
+}
+bool Input::GetKeyDown(std::string_view name) { return State().pressedNow.count(name) > 0; }
+void Input::BeginFrame() {
+    State().pressedNow.swap(State().pressesComing);
+    State().pressesComing.clear();
+}
 float Input::GetAxis(std::string_view name) {
     auto it = State().axes.find(name);
     return it == State().axes.end() ? 0.0f : it->second;
@@ -120,6 +143,8 @@ float Input::GetAxis(std::string_view name) {
 void Input::SetAxis(std::string_view name, float value) { State().axes[std::string(name)] = value; }
 void Input::Clear() {
     State().keys.clear();
+    State().pressesComing.clear();
+    State().pressedNow.clear();
     State().axes.clear();
 }
 

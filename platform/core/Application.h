@@ -14,7 +14,8 @@ public:
     /// Opens an http or https URL in the system browser, passed as one argument to the
     /// opener (never through a shell). Anything else is refused with a logged error.
     static bool OpenURL(const std::string& url);
-    /// Replaces the opener (headless runs and tests record instead of opening).
+    /// Replaces the opener (headless runs and tests record instead of opening); an empty
+    /// one puts back the system browser.
     static void SetUrlOpener(std::function<bool(const std::string&)> opener);
     static const std::vector<std::string>& OpenedUrls();
     static bool IsSafeUrl(std::string_view url);
@@ -63,6 +64,11 @@ public:
     /// Key names: "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "H", ...
     static bool GetKey(std::string_view name);
     static void SetKey(std::string_view name, bool down);
+    /// True through the frame after the key went down, even when it came up again
+    /// before that frame: a tap shorter than a frame is still a press.
+    static bool GetKeyDown(std::string_view name);
+    /// Starts a frame's presses (World::Tick calls it first).
+    static void BeginFrame();
     /// Axes in -1..1: "Horizontal", "Vertical", "TiltX", ...
     static float GetAxis(std::string_view name);
     static void SetAxis(std::string_view name, float value);

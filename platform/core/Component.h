@@ -2,7 +2,10 @@
 // The World calls the lifecycle below in the order of the frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "platform/core/Ref.h"
 
@@ -21,8 +24,22 @@ public:                                                        \
                                                                \
 private:
 
+/// The per-frame callbacks the World runs only for the components that override them.
+enum FrameCallback : uint8_t {
+    kFixedUpdateCallback = 1,
+    kUpdateCallback = 2,
+    kLateUpdateCallback = 4,
+    kOnGUICallback = 8,
+    kEveryFrameCallback = 15,
+};
+
 class Component : public std::enable_shared_from_this<Component> {
 public:
+    /// Makes a component of type T that knows which frame callbacks T overrides, so the
+    /// World skips the others. A component made any other way gets every callback.
+    template <class T, class... Args>
+    static std::shared_ptr<T> Make(Args&&... args);
+
     static constexpr const char* kTypeName = "Component";
     virtual ~Component() = default;
     virtual const char* TypeName() const { return kTypeName; }
@@ -68,6 +85,33 @@ private:
     bool destroyed_ = false;
     bool startQueued_ = false;
     bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
+    uint8_t callbacks_ = kEveryFrameCallback;  // FrameCallback bits its class overrides
+    uint8_t listed_ = 0;                       // FrameCallback bits it is listed for now
+    uint64_t order_ = 0;                       // creation order in its World
 };
+
+namespace detail {
+// A callback counts as overridden unless `&T::fn` is plainly Component's own: a class
+// that overrides it privately (or hides it) makes the check fail, and is called.
+#define GW_KEEPS_BASE_CALLBACK(fn) \
+    requires { requires std::is_same_v<decltype(&T::fn), void (Component::*)()>; }
+template <class T>
+constexpr uint8_t FrameCallbacksOf() {
+    uint8_t bits = 0;
+    if constexpr (!GW_KEEPS_BASE_CALLBACK(FixedUpdate)) bits |= kFixedUpdateCallback;
+    if constexpr (!GW_KEEPS_BASE_CALLBACK(Update)) bits |= kUpdateCallback;
+    if constexpr (!GW_KEEPS_BASE_CALLBACK(LateUpdate)) bits |= kLateUpdateCallback;
+    if constexpr (!GW_KEEPS_BASE_CALLBACK(OnGUI)) bits |= kOnGUICallback;
+    return bits;
+}
+#undef GW_KEEPS_BASE_CALLBACK
+}  // namespace detail
+
+template <class T, class... Args>
+std::shared_ptr<T> Component::Make(Args&&... args) {
+    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    c->Component::callbacks_ = detail::FrameCallbacksOf<T>();
+    return c;
+}
 
 }  // namespace gw

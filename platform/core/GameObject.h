@@ -37,7 +37,7 @@ public:
     /// Adds a component; on an active object it wakes and enables at once.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
-        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        auto c = Component::Make<T>(std::forward<Args>(args)...);
         T& ref = *c;
         Attach(std::move(c));
         return ref;

@@ -3,7 +3,10 @@
 // ResetProcessState() puts every one of them back; every test fixture calls it.
 #pragma once
 
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <utility>
 #include <stdexcept>
 #include <type_traits>
 #include <map>
@@ -53,9 +56,15 @@ void RegisterProcessValueOf(std::string name, T& variable) {
                 variable = v.As<bool>();
             } else if constexpr (std::is_integral_v<T>) {
                 if (!v.Is<int64_t>()) throw std::invalid_argument(name + " takes a whole number");
+                if (!std::in_range<T>(v.As<int64_t>()))
+                    throw std::invalid_argument(name + " takes a whole number from " +
+                                                std::to_string(std::numeric_limits<T>::min()) + " to " +
+                                                std::to_string(std::numeric_limits<T>::max()));
                 variable = static_cast<T>(v.As<int64_t>());
             } else if constexpr (std::is_floating_point_v<T>) {
                 if (!v.Is<int64_t>() && !v.Is<double>()) throw std::invalid_argument(name + " takes a number");
+                if (!std::isfinite(v.Number()) || std::abs(v.Number()) > std::numeric_limits<T>::max())
+                    throw std::invalid_argument(name + " takes a finite number");
                 variable = static_cast<T>(v.Number());
             } else {
                 if (!v.Is<std::string>()) throw std::invalid_argument(name + " takes a text");

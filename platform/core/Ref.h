@@ -26,7 +26,8 @@ public:
     using ScriptError::ScriptError;
 };
 
-[[noreturn]] void ThrowMissing(const char* label, bool wasSet);
+/// "'label' is not set" / "'label' [index] was destroyed"; index -1 for a plain field.
+[[noreturn]] void ThrowMissing(const char* label, bool wasSet, int index = -1);
 [[noreturn]] void ThrowIndex(const char* label, long long index, size_t size);
 
 template <class T>
@@ -37,12 +38,13 @@ public:
     Ref(const std::shared_ptr<T>& target) : target_(target), set_(target != nullptr) {}
     template <class U>
         requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : target_(other.Weak()), label_(other.Label()), set_(other.WasSet()) {}
+    Ref(const Ref<U>& other)
+        : target_(other.Weak()), label_(other.Label()), index_(other.Index()), set_(other.WasSet()) {}
 
     /// The target; throws MissingReference when empty or destroyed.
     T& Get() const {
         T* p = TryGet();
-        if (!p) ThrowMissing(label_, set_);
+        if (!p) ThrowMissing(label_, set_, index_);
         return *p;
     }
     T* operator->() const { return &Get(); }
@@ -56,14 +58,20 @@ public:
 
     std::shared_ptr<T> Lock() const { return target_.lock(); }
     const std::weak_ptr<T>& Weak() const { return target_; }
-    /// The field name the scene set this handle through, for error messages.
+    /// The field name the scene set this handle through (and its place in a list field),
+    /// for error messages.
     const char* Label() const { return label_; }
-    void SetLabel(const char* label) { label_ = label; }
+    int Index() const { return index_; }
+    void SetLabel(const char* label, int index = -1) {
+        label_ = label;
+        index_ = index;
+    }
     bool WasSet() const { return set_; }
 
 private:
     std::weak_ptr<T> target_;
     const char* label_ = nullptr;
+    int index_ = -1;
     bool set_ = false;
 };
 
@@ -101,5 +109,19 @@ private:
 
 template <class T>
 using RefList = List<Ref<T>>;
+
+/// Gives the handles of a registered field its name (and each list element its index), so
+/// a reference the scene file left out is named when it is used. Other fields: nothing.
+template <class M>
+void NameReferences(M&, const char*) {}
+template <class U>
+void NameReferences(Ref<U>& ref, const char* name) {
+    if (!ref.Label()) ref.SetLabel(name);
+}
+template <class U>
+void NameReferences(List<Ref<U>>& list, const char* name) {
+    list.SetLabel(name);
+    for (size_t i = 0; i < list.Items().size(); ++i) list.Items()[i].SetLabel(name, static_cast<int>(i));
+}
 
 }  // namespace gw

@@ -79,8 +79,7 @@ void Transform::Changed() {
     for (Transform* c : children_) c->Changed();
 }
 
-const Transform::WorldPose& Transform::Cached() const {
-    if (!stale_) return world_;
+const Transform::WorldPose& Transform::Refresh() const {
     const glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                             glm::scale(glm::mat4(1), localScale_);
     if (parent_) {

@@ -101,7 +101,8 @@ private:
     /// Marks this transform and its subtree stale. A stale transform's descendants are
     /// all stale already (a read freshens the ancestors first), so marking stops there.
     void Changed();
-    const WorldPose& Cached() const;
+    const WorldPose& Cached() const { return stale_ ? Refresh() : world_; }
+    const WorldPose& Refresh() const;
     /// Leaves the parent's children without keeping the world pose (an object removed).
     void Unlink();
 
@@ -109,15 +110,16 @@ private:
     static inline uint64_t hierarchyStamp_ = 0;
     GameObject* owner_;
     Transform* parent_ = nullptr;
+    // Beside the parent link, so that checking for a change touches one cache line.
+    uint64_t changeStamp_ = ++nextStamp_;
+    mutable bool stale_ = true;
+    mutable bool inverseStale_ = true;
     std::vector<Transform*> children_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     Vec3 eulerHint_{0, 0, 0};
     bool eulerHintValid_ = true;
-    mutable bool stale_ = true;
-    mutable bool inverseStale_ = true;
-    uint64_t changeStamp_ = ++nextStamp_;
     mutable WorldPose world_;
 };
 

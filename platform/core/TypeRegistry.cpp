@@ -1,5 +1,6 @@
 #include "platform/core/TypeRegistry.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "platform/core/Log.h"
@@ -24,6 +25,22 @@ std::string FieldType::Describe() const {
         case Kind::Event: return "a list of event bindings";
     }
     return "a value";
+}
+
+std::string FieldType::OutOfRange(int64_t value) const {
+    if (value >= minInt && value <= maxInt) return {};
+    return std::to_string(value) + " is out of range " + IntRange();
+}
+
+std::string FieldType::IntRange() const {
+    return "(" + std::to_string(minInt) + " to " + std::to_string(maxInt) + ")";
+}
+
+std::string FieldType::OutOfRange(double value) const {
+    if (std::isfinite(value) && std::abs(value) <= maxMagnitude) return {};
+    std::ostringstream out;
+    out << value << " is out of range (a finite number of at most " << maxMagnitude << " either way)";
+    return out.str();
 }
 
 double FieldValue::Number() const {

@@ -8,7 +8,10 @@
 //   }
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,7 +36,14 @@ struct FieldType {
     Kind kind;
     std::string refType;                 // Component / Asset kind: the registered type it needs
     std::shared_ptr<FieldType> element;  // List kind: the element type
+    int64_t minInt = std::numeric_limits<int64_t>::min();  // Int kind: what the C++ field holds
+    int64_t maxInt = std::numeric_limits<int64_t>::max();
+    double maxMagnitude = std::numeric_limits<double>::max();  // Float kinds: finite and at most this big
     std::string Describe() const;
+    /// Why `value` does not fit a field of this type, or empty (Int and Float kinds).
+    std::string OutOfRange(int64_t value) const;
+    std::string OutOfRange(double value) const;
+    std::string IntRange() const;  // "(min to max)"
 };
 
 struct FieldInfo {
@@ -41,6 +51,7 @@ struct FieldInfo {
     FieldType type;
     std::function<void(Component&, const FieldValue&)> set;  // throws std::invalid_argument on a bad value
     std::function<FieldValue(const Component&)> get;
+    std::function<void(Component&)> nameReferences;  // labels the field's handles (NameReferences)
 };
 
 /// The object a registered operation runs on: a component, or the object itself.
@@ -88,9 +99,15 @@ struct FieldTraits<bool> {
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static FieldType Type() { return {FieldType::Kind::Int}; }
+    static FieldType Type() {
+        FieldType t{FieldType::Kind::Int};
+        t.minInt = std::numeric_limits<T>::min();
+        t.maxInt = static_cast<int64_t>(std::min<uint64_t>(std::numeric_limits<T>::max(), INT64_MAX));
+        return t;
+    }
     static void From(const FieldValue& v, T& out, const char*) {
         if (!v.Is<int64_t>()) BadValue("a whole number", v);
+        if (std::string why = Type().OutOfRange(v.As<int64_t>()); !why.empty()) throw std::invalid_argument(why);
         out = static_cast<T>(v.As<int64_t>());
     }
     static FieldValue To(const T& v) { return static_cast<int64_t>(v); }
@@ -108,9 +125,14 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static FieldType Type() { return {FieldType::Kind::Float}; }
+    static FieldType Type() {
+        FieldType t{FieldType::Kind::Float};
+        t.maxMagnitude = std::numeric_limits<T>::max();
+        return t;
+    }
     static void From(const FieldValue& v, T& out, const char*) {
         if (!v.Is<double>() && !v.Is<int64_t>()) BadValue("a number", v);
+        if (std::string why = Type().OutOfRange(v.Number()); !why.empty()) throw std::invalid_argument(why);
         out = static_cast<T>(v.Number());
     }
     static FieldValue To(const T& v) { return static_cast<double>(v); }
@@ -131,7 +153,9 @@ struct VecTraits {
     using V = glm::vec<N, float, glm::defaultp>;
     static FieldType Type() {
         constexpr FieldType::Kind k[] = {FieldType::Kind::Vec2, FieldType::Kind::Vec3, FieldType::Kind::Vec4};
-        return {k[N - 2]};
+        FieldType t{k[N - 2]};
+        t.maxMagnitude = std::numeric_limits<float>::max();
+        return t;
     }
     static void From(const FieldValue& v, V& out, const char*) {
         if (!v.Is<FieldValue::ListValue>() || v.As<FieldValue::ListValue>().size() != N)
@@ -139,6 +163,7 @@ struct VecTraits {
         const auto& l = v.As<FieldValue::ListValue>();
         for (int i = 0; i < N; ++i) {
             if (!l[i].Is<double>() && !l[i].Is<int64_t>()) BadValue("numbers", l[i]);
+            if (std::string why = Type().OutOfRange(l[i].Number()); !why.empty()) throw std::invalid_argument(why);
             out[i] = static_cast<float>(l[i].Number());
         }
     }
@@ -232,6 +257,7 @@ struct ListTraits {
         for (const FieldValue& e : v.As<FieldValue::ListValue>()) {
             U item{};
             FieldTraits<U>::From(e, item, label);
+            if constexpr (requires { item.SetLabel(label, 0); }) item.SetLabel(label, static_cast<int>(out.size()));
             out.push_back(std::move(item));
         }
     }
@@ -322,6 +348,7 @@ public:
             FieldTraits<M>::From(v, static_cast<T&>(c).*member, name);
         };
         f.get = [member](const Component& c) { return FieldTraits<M>::To(static_cast<const T&>(c).*member); };
+        f.nameReferences = [member, name](Component& c) { NameReferences(static_cast<T&>(c).*member, name); };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -346,7 +373,7 @@ public:
     TypeBuilder<T> Register(const char* name) {
         TypeInfo& info = Add(name);
         if constexpr (!std::is_same_v<T, GameObject> && std::is_default_constructible_v<T>)
-            info.create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+            info.create = [] { return std::static_pointer_cast<Component>(Component::Make<T>()); };
         return TypeBuilder<T>(info);
     }
     const TypeInfo* Find(std::string_view name) const;

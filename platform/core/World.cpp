@@ -1,10 +1,12 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <utility>
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
@@ -13,6 +15,11 @@ namespace gw {
 namespace {
 
 World* current = nullptr;
+
+int64_t SteadyNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 int64_t ToNanos(double seconds) { return std::llround(seconds * 1e9); }
 
@@ -37,6 +44,18 @@ void LogFault(const GameObject* object, const char* script, const char* what, co
                current ? current->realtime() : 0.0);
 }
 
+// A free slot of `slots`, or a new one at the end.
+template <class T>
+uint32_t TakeSlot(std::vector<T>& slots, std::vector<uint32_t>& free) {
+    if (free.empty()) {
+        slots.emplace_back();
+        return static_cast<uint32_t>(slots.size() - 1);
+    }
+    const uint32_t index = free.back();
+    free.pop_back();
+    return index;
+}
+
 // Pre-order list of an object and its descendants.
 void Collect(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
@@ -45,8 +64,9 @@ void Collect(GameObject& root, std::vector<GameObject*>& out) {
 
 }  // namespace
 
-void ThrowMissing(const char* label, bool wasSet) {
+void ThrowMissing(const char* label, bool wasSet, int index) {
     std::string what = label ? "'" + std::string(label) + "'" : std::string("a reference");
+    if (index >= 0) what += " [" + std::to_string(index) + "]";
     throw MissingReference(what + (wasSet ? " was destroyed" : " is not set"));
 }
 
@@ -74,7 +94,8 @@ World::World() { current = this; }
 
 World::~World() {
     // Coroutine frames first (they may hold handles), then objects, then systems.
-    for (auto& [id, e] : sequences_) e.handle.destroy();
+    for (auto& e : sequences_)
+        if (e.handle) e.handle.destroy();
     sequences_.clear();
     for (auto& o : objects_) {
         o->destroyed_ = true;
@@ -99,8 +120,18 @@ void World::SetTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
 
 // ---- The frame ---------------------------------------------------------------------
 
+void World::Mark(FrameStep step) {
+    const int64_t now = SteadyNanos();
+    profile_.ns[static_cast<size_t>(step)] += now - markNs_;
+    markNs_ = now;
+}
+
 void World::Tick(double realSeconds) {
+    using S = FrameStep;
+    profile_ = {};
+    markNs_ = SteadyNanos();
     MakeCurrent();
+    Input::BeginFrame();
     ticking_ = true;
     ++frame_;
     realDeltaNs_ = std::max<int64_t>(0, ToNanos(realSeconds));
@@ -108,6 +139,7 @@ void World::Tick(double realSeconds) {
     gameDeltaNs_ = std::llround(static_cast<double>(std::min(realDeltaNs_, kMaxDeltaNs)) * timeScale_);
     gameNs_ += gameDeltaNs_;
     accumulatorNs_ += gameDeltaNs_;
+    Mark(S::Clocks);
 
     RunFixedSteps();
 
@@ -115,23 +147,36 @@ void World::Tick(double realSeconds) {
     events.swap(posted_);
     for (auto& e : events) SafeCall(nullptr, "event", "deliver", e);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PumpEvents(realtime());
+    Mark(S::Events);
 
     RunStarts();
-    RunUpdates(&Component::Update, "Update");
+    Mark(S::Start);
+    RunUpdates(updates_, &Component::Update, "Update");
+    Mark(S::Update);
     RunSequences();
+    Mark(S::Sequences);
     RunDelayedCalls();
-    RunUpdates(&Component::LateUpdate, "LateUpdate");
-    if (guiEnabled_) RunUpdates(&Component::OnGUI, "OnGUI");
+    Mark(S::DelayedCalls);
+    RunUpdates(lateUpdates_, &Component::LateUpdate, "LateUpdate");
+    Mark(S::LateUpdate);
+    if (guiEnabled_) RunUpdates(guis_, &Component::OnGUI, "OnGUI");
+    Mark(S::OnGUI);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Present();
+    Mark(S::Present);
     EndFrame();
+    Mark(S::EndOfFrame);
+    if (profileLog_) profileLog_->Add(profile_);
 }
 
 void World::RunFixedSteps() {
     while (accumulatorNs_ >= kFixedNs) {
         accumulatorNs_ -= kFixedNs;
+        ++profile_.fixedSteps;
         inFixed_ = true;
-        RunUpdates(&Component::FixedUpdate, "FixedUpdate");
+        RunUpdates(fixedUpdates_, &Component::FixedUpdate, "FixedUpdate");
+        Mark(FrameStep::FixedUpdate);
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(kFixedDelta);
+        Mark(FrameStep::FixedStep);
         inFixed_ = false;
     }
 }
@@ -143,21 +188,39 @@ void World::RunStarts() {
         c->startQueued_ = false;
         if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        Relist(*c);
         SafeCall(c->owner_, c->TypeName(), "Start", [c] { c->Start(); });
     }
 }
 
-void World::RunUpdates(void (Component::*fn)(), const char* what) {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+void World::RunUpdates(CallbackList& list, void (Component::*fn)(), const char* what) {
+    list.Pass([&](Component* c) {
         try {
             (c->*fn)();
         } catch (const std::exception& e) {
             LogFault(c->owner_, c->TypeName(), what, e);
         }
+    });
+}
+
+void World::Relist(Component& c) {
+    const bool runs = c.started_ && c.enabled_ && !c.destroyed_ && c.owner_->activeInHierarchy_;
+    const uint8_t want = runs ? c.callbacks_ : 0;
+    const uint8_t changed = want ^ c.listed_;
+    if (!changed) return;
+    c.listed_ = want;
+    const std::pair<uint8_t, CallbackList*> lists[] = {
+        {kFixedUpdateCallback, &fixedUpdates_}, {kUpdateCallback, &updates_},
+        {kLateUpdateCallback, &lateUpdates_}, {kOnGUICallback, &guis_}};
+    for (auto [bit, list] : lists) {
+        if (!(changed & bit)) continue;
+        if (want & bit) list->Add(&c, c.order_);
+        else list->Remove(c.order_);
     }
+}
+
+void World::RelistObject(GameObject& o) {
+    for (auto& c : o.components_) Relist(*c);
 }
 
 bool World::SafeCall(const GameObject* object, const char* script, const char* what,
@@ -217,6 +280,7 @@ GameObject* World::Find(std::string_view path) const {
 }
 
 void World::OnComponentAdded(GameObject& object, Component& c) {
+    c.order_ = nextComponentOrder_++;
     components_.push_back(&c);
     if (object.pendingWake_ || !object.activeInHierarchy_) return;
     c.awoken_ = true;
@@ -226,6 +290,7 @@ void World::OnComponentAdded(GameObject& object, Component& c) {
 }
 
 void World::OnComponentEnabledChanged(Component& c) {
+    Relist(c);
     if (!c.awoken_ || c.destroyed_ || !c.owner_->activeInHierarchy_) return;
     if (c.enabled_) EnableComponent(c);
     else DisableComponent(c);
@@ -292,6 +357,7 @@ void World::ActivateTree(GameObject& root) {
         stack.pop_back();
         if (!o->activeSelf_ || o->activeInHierarchy_) continue;
         o->activeInHierarchy_ = true;
+        RelistObject(*o);
         woken.push_back(o);
         auto& kids = o->transform_.children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
@@ -307,6 +373,7 @@ void World::DeactivateTree(GameObject& root) {
     for (GameObject* o : nodes) {
         if (!o->activeInHierarchy_) continue;
         o->activeInHierarchy_ = false;
+        RelistObject(*o);
         ++o->activation_;
         left.push_back(o);
     }
@@ -348,7 +415,7 @@ void World::DestroySceneObjects() {
     for (GameObject* root : Roots())
         if (!root->keepAlive) Remove(*root);
     Compact();
-    if (runningId_ == 0) SweepSequences();
+    if (runningDepth_ == 0) SweepSequences();
 }
 
 void World::Remove(GameObject& root) {
@@ -367,30 +434,35 @@ void World::Remove(GameObject& root) {
         for (auto& c : o->components_) {
             if (c->awoken_) SafeCall(o, c->TypeName(), "OnDestroy", [&c] { c->OnDestroy(); });
             c->destroyed_ = true;
+            Relist(*c);
         }
         for (auto& s : systems_) s->OnObjectRemoved(*o);
     }
     root.transform_.Unlink();
 }
 
-void World::EndFrame() {
-    if (destroyPending_) {
-        destroyPending_ = false;
-        std::vector<GameObject*> due;
-        for (auto& o : objects_) {
-            if (o->destroyed_ || o->destroyAtNs_ == -1) continue;
-            if (o->destroyAtNs_ <= gameNs_) due.push_back(o.get());
-            else destroyPending_ = true;
-        }
-        for (GameObject* o : due)
-            if (!o->destroyed_) Remove(*o);
-        if (!due.empty()) {
-            Compact();
-        }
+void World::RemoveDueObjects() {
+    if (!destroyPending_) return;
+    destroyPending_ = false;
+    std::vector<GameObject*> due;
+    for (auto& o : objects_) {
+        if (o->destroyed_ || o->destroyAtNs_ == -1) continue;
+        if (o->destroyAtNs_ <= gameNs_) due.push_back(o.get());
+        else destroyPending_ = true;
     }
+    for (GameObject* o : due)
+        if (!o->destroyed_) Remove(*o);
+    if (!due.empty()) Compact();
+}
+
+void World::EndFrame() {
+    RemoveDueObjects();
     std::vector<std::function<void()>> calls;
     calls.swap(endOfFrame_);
     for (auto& c : calls) SafeCall(nullptr, "engine", "end of frame", c);
+    // A scene loaded just now has woken; what its wake destroyed (a second copy of an
+    // object kept across loads) goes before the next frame shows or plays it.
+    if (!calls.empty()) RemoveDueObjects();
     ticking_ = false;
     if (compactPending_) Compact();
     if (sweepSequences_) SweepSequences();
@@ -398,12 +470,12 @@ void World::EndFrame() {
 
 void World::SweepSequences() {
     sweepSequences_ = false;
-    std::vector<uint64_t> dead;
-    for (auto& [id, e] : sequences_) {
-        auto owner = e.owner.lock();
-        if (e.dead || !owner || owner->destroyed_ || owner->activation_ != e.activation) dead.push_back(id);
+    for (uint32_t i = 0; i < sequences_.size(); ++i) {
+        const SequenceEntry& e = sequences_[i];
+        if (e.handle && !e.running &&
+            (e.dead || OwnerGone(e) || e.ownerObject->activation_ != e.activation))
+            Kill(i);
     }
-    for (uint64_t id : dead) Kill(id);
 }
 
 void World::Post(std::function<void()> call) { posted_.push_back(std::move(call)); }
@@ -427,109 +499,155 @@ SequenceHandle World::StartSequence(GameObject& owner, const Component* starter,
         Log::Error("Cannot start a sequence on '" + owner.Path() + "': the object is inactive");
         return {};
     }
-    const uint64_t id = nextSequenceId_++;
-    SequenceEntry& e = sequences_[id];
+    const uint32_t index = TakeSlot(sequences_, freeSequences_);
+    origins_.resize(sequences_.size());
+    SequenceEntry& e = sequences_[index];
     e.handle = sequence.Release();
+    e.ownerObject = &owner;
     e.owner = owner.shared_from_this();
-    e.starter = starter;
-    e.ownerName = owner.Path();
-    e.starterType = starter ? starter->TypeName() : "GameObject";
     e.activation = owner.activation_;
     e.lastFrame = frame_;
+    e.dead = false;
+    origins_[index] = {starter, starter ? starter->TypeName() : "GameObject", owner.Path()};
     ++sequenceCount_;
-    const uint64_t outer = std::exchange(runningId_, id);
-    const bool alive = Step(id, e);
-    runningId_ = outer;
-    if (alive) Schedule(id, sequences_.at(id));
+    const uint64_t id = SlotId(index, e.generation);
+    if (Step(index)) Schedule(index);
     return {id};
 }
 
-bool World::Step(uint64_t id, SequenceEntry& e) {
-    e.handle.resume();
+World::SequenceEntry* World::FindSequence(uint64_t id) {
+    const uint32_t index = static_cast<uint32_t>(id);
+    if (index >= sequences_.size()) return nullptr;
+    SequenceEntry& e = sequences_[index];
+    return e.handle && e.generation == static_cast<uint32_t>(id >> 32) ? &e : nullptr;
+}
+
+// A weak reference that has not expired keeps the object it points at allocated, so
+// `ownerObject` may be read after this says no.
+bool World::OwnerGone(const SequenceEntry& e) { return e.owner.expired() || e.ownerObject->destroyed_; }
+
+bool World::Step(uint32_t index) {
+    // The step may start sequences, which can move the slots: look the entry up again after.
+    const Sequence::Handle handle = sequences_[index].handle;
+    sequences_[index].running = true;
+    ++runningDepth_;
+    handle.resume();
+    --runningDepth_;
+    SequenceEntry& e = sequences_[index];
+    e.running = false;
     auto& promise = e.handle.promise();
     if (promise.error) {
         try {
             std::rethrow_exception(promise.error);
         } catch (const std::exception& ex) {
             auto owner = e.owner.lock();
-            LogFault(owner.get(), e.starterType.c_str(), "sequence", ex);
+            LogFault(owner.get(), origins_[index].starterType, "sequence", ex);
         } catch (...) {
-            Log::Error("Unknown fault in a sequence on '" + e.ownerName + "'");
+            Log::Error("Unknown fault in a sequence on '" + origins_[index].ownerName + "'");
         }
-        Kill(id);
+        Kill(index);
         return false;
     }
-    auto owner = e.owner.lock();
-    const bool alive = !e.dead && owner && !owner->destroyed_ && owner->activation_ == e.activation &&
-                       owner->activeInHierarchy_;
+    const bool alive = !e.dead && !OwnerGone(e) && e.ownerObject->activation_ == e.activation &&
+                       e.ownerObject->activeInHierarchy_;
     if (e.handle.done() || !alive) {
-        Kill(id);
+        Kill(index);
         return false;
     }
     return true;
 }
 
-void World::Schedule(uint64_t id, SequenceEntry& e) {
+void World::Schedule(uint32_t index) {
+    const SequenceEntry& e = sequences_[index];
+    const uint64_t id = SlotId(index, e.generation);
     const auto& p = e.handle.promise();
     switch (p.clock) {
-        case WaitClock::Game: gameWaits_.push({gameNs_ + DelayNanos(p.seconds), wakeOrder_++, id}); break;
-        case WaitClock::Real: realWaits_.push({realNs_ + DelayNanos(p.seconds), wakeOrder_++, id}); break;
+        case WaitClock::Game: gameWaits_.Add({gameNs_ + DelayNanos(p.seconds), wakeOrder_++, id}); break;
+        case WaitClock::Real: realWaits_.Add({realNs_ + DelayNanos(p.seconds), wakeOrder_++, id}); break;
         default: frameWaits_.push_back(id); break;
     }
 }
 
-void World::Kill(uint64_t id) {
-    auto it = sequences_.find(id);
-    if (it == sequences_.end()) return;
-    it->second.handle.destroy();
-    sequences_.erase(it);
+void World::Kill(uint32_t index) {
+    SequenceEntry& e = sequences_[index];
+    if (!e.handle) return;
+    const Sequence::Handle handle = std::exchange(e.handle, {});
+    ++e.generation;
+    e.owner.reset();
+    e.ownerObject = nullptr;
+    origins_[index].starter = nullptr;
+    freeSequences_.push_back(index);
     --sequenceCount_;
+    handle.destroy();  // last: the frame's locals may stop other sequences as they go
 }
 
 void World::StopSequence(SequenceHandle handle) {
-    auto it = sequences_.find(handle.id);
-    if (it == sequences_.end()) return;
-    if (runningId_ == handle.id) it->second.dead = true;  // its step is running: end it after
-    else Kill(handle.id);
+    SequenceEntry* e = FindSequence(handle.id);
+    if (!e) return;
+    if (e->running) e->dead = true;  // its step is running: end it after
+    else Kill(static_cast<uint32_t>(handle.id));
 }
 
 void World::StopSequencesOf(const Component& starter) {
     std::vector<uint64_t> ids;
-    for (auto& [id, e] : sequences_)
-        if (e.starter == &starter) ids.push_back(id);
+    for (uint32_t i = 0; i < sequences_.size(); ++i)
+        if (sequences_[i].handle && origins_[i].starter == &starter) ids.push_back(SlotId(i, sequences_[i].generation));
     for (uint64_t id : ids) StopSequence({id});
 }
 
+void World::Resume(uint64_t id) {
+    SequenceEntry* e = FindSequence(id);
+    if (!e) return;
+    if (e->lastFrame == frame_) {  // already ran this frame: at most one step a frame
+        frameWaits_.push_back(id);
+        return;
+    }
+    const uint32_t index = static_cast<uint32_t>(id);
+    if (e->dead || OwnerGone(*e) || e->ownerObject->activation_ != e->activation) {
+        Kill(index);
+        return;
+    }
+    e->lastFrame = frame_;
+    if (Step(index)) Schedule(index);
+}
+
+void World::ResumeAll(const std::vector<TimingWheel::Entry>& due) {
+    // Slots and coroutine frames are scattered over memory: fetch a few ahead.
+    constexpr size_t kSlotsAhead = 8, kFramesAhead = 4;
+    const size_t n = due.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kSlotsAhead < n) {
+            const uint32_t ahead = static_cast<uint32_t>(due[i + kSlotsAhead].id);
+            if (ahead < sequences_.size()) __builtin_prefetch(&sequences_[ahead]);
+        }
+        if (i + kFramesAhead < n) {
+            const uint32_t ahead = static_cast<uint32_t>(due[i + kFramesAhead].id);
+            if (ahead < sequences_.size())
+                if (auto* frame = static_cast<char*>(sequences_[ahead].handle.address())) {
+                    __builtin_prefetch(frame);  // the resume point and the promise span two lines
+                    __builtin_prefetch(frame + 64);
+                }
+        }
+        Resume(due[i].id);
+    }
+}
+
 void World::RunSequences() {
-    std::vector<uint64_t> due;
-    due.swap(frameWaits_);
-    while (!gameWaits_.empty() && gameWaits_.top().at <= gameNs_) {
-        due.push_back(gameWaits_.top().id);
-        gameWaits_.pop();
-    }
-    while (!realWaits_.empty() && realWaits_.top().at <= realNs_) {
-        due.push_back(realWaits_.top().id);
-        realWaits_.pop();
-    }
-    for (uint64_t id : due) {
-        auto it = sequences_.find(id);
-        if (it == sequences_.end()) continue;
-        SequenceEntry& e = it->second;
-        if (e.lastFrame == frame_) {  // already ran this frame: at most one step a frame
-            frameWaits_.push_back(id);
-            continue;
-        }
-        auto owner = e.owner.lock();
-        if (e.dead || !owner || owner->destroyed_ || owner->activation_ != e.activation) {
-            Kill(id);
-            continue;
-        }
-        e.lastFrame = frame_;
-        const uint64_t outer = std::exchange(runningId_, id);
-        const bool alive = Step(id, e);
-        runningId_ = outer;
-        if (alive) Schedule(id, sequences_.at(id));
-    }
+    // Everything due is gathered first: waits begun by these steps wait for a later frame.
+    std::vector<uint64_t> frames;
+    frames.swap(frameWaits_);
+    std::vector<TimingWheel::Entry> game, real;
+    game.swap(dueGame_);
+    real.swap(dueReal_);
+    gameWaits_.TakeDue(gameNs_, game);
+    realWaits_.TakeDue(realNs_, real);
+    for (uint64_t id : frames) Resume(id);
+    ResumeAll(game);
+    ResumeAll(real);
+    game.clear();
+    real.clear();
+    dueGame_.swap(game);
+    dueReal_.swap(real);
 }
 
 // ---- Delayed calls -----------------------------------------------------------------
@@ -540,12 +658,27 @@ void World::Invoke(Component& target, std::string name, double delay) {
         Log::Error(std::string("Invoke: ") + target.TypeName() + " has no operation '" + name + "'");
         return;
     }
-    delayed_.push_back({target.shared_from_this(), &target, std::move(name),
-                        gameNs_ + DelayNanos(std::max(0.0, delay)), delayedOrder_++, frame_});
+    const uint32_t index = TakeSlot(delayed_, freeDelayed_);
+    DelayedCall& d = delayed_[index];
+    d.target = target.shared_from_this();
+    d.key = &target;
+    d.name = std::move(name);
+    d.madeInFrame = frame_;
+    delayWheel_.Add({gameNs_ + DelayNanos(std::max(0.0, delay)), delayedOrder_++, SlotId(index, d.generation)});
+}
+
+void World::FreeDelayed(uint32_t index) {
+    DelayedCall& d = delayed_[index];
+    d.target.reset();
+    d.key = nullptr;
+    d.name.clear();
+    ++d.generation;
+    freeDelayed_.push_back(index);
 }
 
 void World::CancelInvoke(const Component& target, std::string_view name) {
-    std::erase_if(delayed_, [&](const DelayedCall& d) { return d.key == &target && d.name == name; });
+    for (uint32_t i = 0; i < delayed_.size(); ++i)
+        if (delayed_[i].key == &target && delayed_[i].name == name) FreeDelayed(i);
 }
 
 bool World::IsInvoking(const Component& target, std::string_view name) const {
@@ -554,19 +687,30 @@ bool World::IsInvoking(const Component& target, std::string_view name) const {
 }
 
 void World::RunDelayedCalls() {
-    if (delayed_.empty()) return;
-    std::vector<DelayedCall> due;
-    std::erase_if(delayed_, [&](DelayedCall& d) {
-        if (d.at > gameNs_ || d.madeInFrame == frame_) return false;
-        due.push_back(std::move(d));
-        return true;
-    });
-    std::sort(due.begin(), due.end(),
-              [](const DelayedCall& a, const DelayedCall& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
-    for (DelayedCall& d : due) {
-        auto target = d.target.lock();
+    if (delayWheel_.Size() == 0) return;
+    std::vector<TimingWheel::Entry> taken;
+    taken.swap(dueDelayed_);
+    delayWheel_.TakeDue(gameNs_, taken);
+    // Calls due now leave the pending ones before any of them runs: cancelling one of
+    // them from another changes nothing. Calls made this frame wait for the next.
+    std::vector<std::pair<std::weak_ptr<Component>, std::string>> due;
+    for (const auto& w : taken) {
+        const uint32_t index = static_cast<uint32_t>(w.id);
+        DelayedCall& d = delayed_[index];
+        if (!d.key || d.generation != static_cast<uint32_t>(w.id >> 32)) continue;
+        if (d.madeInFrame == frame_) {
+            delayWheel_.Add(w);
+            continue;
+        }
+        due.emplace_back(std::move(d.target), std::move(d.name));
+        FreeDelayed(index);
+    }
+    taken.clear();
+    dueDelayed_.swap(taken);
+    for (auto& [weak, name] : due) {
+        auto target = weak.lock();
         if (!target || target->IsDestroyed()) continue;
-        TypeRegistry::Instance().Call(target->gameObject(), target.get(), d.name, {});
+        TypeRegistry::Instance().Call(target->gameObject(), target.get(), name, {});
     }
 }
 

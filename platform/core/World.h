@@ -11,14 +11,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <queue>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/CallbackList.h"
+#include "platform/core/FrameProfile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Sequence.h"
+#include "platform/core/TimingWheel.h"
 
 namespace gw {
 
@@ -66,6 +68,10 @@ public:
     int64_t gameNanos() const { return gameNs_; }
     int64_t realNanos() const { return realNs_; }
     bool InFixedStep() const { return inFixed_; }
+    /// Where the last frame's time went, step by step (always kept: a clock read a step).
+    const FrameProfile& LastFrameProfile() const { return profile_; }
+    /// Every frame's profile is added to `log` from now on (null: none).
+    void SetProfileLog(FrameProfileLog* log) { profileLog_ = log; }
 
     // ---- Objects -----------------------------------------------------------------
     /// Makes an object (active) under `parent`, or a root.
@@ -151,42 +157,57 @@ public:
     void OnParentChanged(GameObject& object);
 
 private:
-    struct SequenceEntry {
-        Sequence::Handle handle;
+    // Sequences and delayed calls live in slots reused through a free list; a handle or
+    // a wheel entry names a slot by index and generation (id = generation << 32 | index),
+    // so one that outlived its slot's use is found stale.
+    struct alignas(64) SequenceEntry {  // what a resume reads, in one cache line
+        Sequence::Handle handle;            // empty: a free slot
+        GameObject* ownerObject = nullptr;  // read only while `owner` has not expired
         std::weak_ptr<GameObject> owner;
-        const Component* starter = nullptr;
-        std::string ownerName;
-        std::string starterType;
-        uint32_t activation = 0;
         int64_t lastFrame = -1;
-        bool dead = false;
+        uint32_t activation = 0;
+        uint32_t generation = 1;
+        bool dead = false;     // stopped during its own step: freed after it
+        bool running = false;  // its step is on the stack (steps may nest)
     };
-    struct Wake {
-        int64_t at;
-        uint64_t order;
-        uint64_t id;
-        bool operator>(const Wake& o) const { return at != o.at ? at > o.at : order > o.order; }
+    struct SequenceOrigin {  // beside each slot: who started it, for stopping and errors
+        const Component* starter = nullptr;
+        const char* starterType = "GameObject";
+        std::string ownerName;
     };
-    using WakeQueue = std::priority_queue<Wake, std::vector<Wake>, std::greater<Wake>>;
     struct DelayedCall {
         std::weak_ptr<Component> target;
-        const Component* key;
+        const Component* key = nullptr;  // empty slot: null
         std::string name;
-        int64_t at;
-        uint64_t order;
-        int64_t madeInFrame;
+        int64_t madeInFrame = 0;
+        uint32_t generation = 1;
     };
 
+    /// Adds the time since the last mark to `step` of this frame's profile.
+    void Mark(FrameStep step);
     void RunFixedSteps();
     void RunStarts();
-    void RunUpdates(void (Component::*fn)(), const char* what);
+    void RunUpdates(CallbackList& list, void (Component::*fn)(), const char* what);
+    /// Lists or unlists `c` for each frame callback it overrides: it takes part while it
+    /// has started, is enabled, is on an object active in the hierarchy and not destroyed.
+    void Relist(Component& c);
+    void RelistObject(GameObject& o);
     void RunSequences();
     void RunDelayedCalls();
+    void FreeDelayed(uint32_t index);
     void EndFrame();
-    void Schedule(uint64_t id, SequenceEntry& e);
-    /// Resumes one step; false when it finished, failed or died.
-    bool Step(uint64_t id, SequenceEntry& e);
-    void Kill(uint64_t id);
+    void RemoveDueObjects();  // objects whose destruction is due: OnDisable, OnDestroy, gone
+    /// The live sequence `id` names, or null.
+    SequenceEntry* FindSequence(uint64_t id);
+    static uint64_t SlotId(uint32_t index, uint32_t generation) { return uint64_t{generation} << 32 | index; }
+    static bool OwnerGone(const SequenceEntry& e);
+    void Schedule(uint32_t index);
+    /// Resumes one step of the sequence in slot `index`; false when it finished, failed or died.
+    bool Step(uint32_t index);
+    /// Resumes a due sequence (at most once a frame), then waits it again.
+    void Resume(uint64_t id);
+    void ResumeAll(const std::vector<TimingWheel::Entry>& due);
+    void Kill(uint32_t index);
     /// Frees the sequences whose owner was deactivated or destroyed.
     void SweepSequences();
 
@@ -206,9 +227,14 @@ private:
     bool appPaused_ = false;
     bool guiEnabled_ = true;
     int batchDepth_ = 0;
+    FrameProfile profile_;
+    int64_t markNs_ = 0;  // steady clock at the last mark
+    FrameProfileLog* profileLog_ = nullptr;
 
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // every live component, in creation order
+    uint64_t nextComponentOrder_ = 0;
+    CallbackList fixedUpdates_, updates_, lateUpdates_, guis_;
     std::vector<Component*> pendingStart_;
     std::vector<std::weak_ptr<GameObject>> batched_;
     bool sweepSequences_ = false;
@@ -216,14 +242,19 @@ private:
     bool compactPending_ = false;  // an owner left the active hierarchy this frame
     bool destroyPending_ = false;
 
-    std::unordered_map<uint64_t, SequenceEntry> sequences_;
+    std::vector<SequenceEntry> sequences_;
+    std::vector<SequenceOrigin> origins_;  // beside sequences_, slot for slot
+    std::vector<uint32_t> freeSequences_;
     size_t sequenceCount_ = 0;
-    uint64_t nextSequenceId_ = 1;
-    uint64_t runningId_ = 0;  // the sequence whose step is running now
+    int runningDepth_ = 0;  // sequence steps on the stack
     uint64_t wakeOrder_ = 0;
-    WakeQueue gameWaits_, realWaits_;
+    TimingWheel gameWaits_, realWaits_;
     std::vector<uint64_t> frameWaits_;
+    std::vector<TimingWheel::Entry> dueGame_, dueReal_;  // reused each frame
     std::vector<DelayedCall> delayed_;
+    std::vector<uint32_t> freeDelayed_;
+    TimingWheel delayWheel_;
+    std::vector<TimingWheel::Entry> dueDelayed_;
     uint64_t delayedOrder_ = 0;
 
     std::vector<std::function<void()>> posted_;

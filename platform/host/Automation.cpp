@@ -2,11 +2,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
 #include "platform/core/Core.h"
 #include "platform/host/AutomationHooks.h"
+#include "platform/host/Options.h"
 #include "platform/store/Store.h"
 
 namespace gw {
@@ -22,6 +24,11 @@ bool ParseNumber(const std::string& s, double& out) {
     } catch (...) {
         return false;
     }
+}
+
+// A number that a float field or position can hold.
+bool ParseFloat(const std::string& s, double& out) {
+    return ParseNumber(s, out) && std::abs(out) <= std::numeric_limits<float>::max();
 }
 
 bool ParseInt(const std::string& s, long long& out) {
@@ -146,11 +153,13 @@ void AutomationRunner::Execute(const ScriptLine& line) {
 
     if (cmd == "wait") {
         need(2);
-        if (!ParseNumber(w[1], d) || d < 0) Bad(line, "wait takes a number of seconds");
+        if (!ParseNumber(w[1], d) || d < 0 || d > kMaxRunSeconds)
+            Bad(line, "wait takes a number of seconds from 0 to " + std::to_string(static_cast<long long>(kMaxRunSeconds)));
         Frames(std::llround(d * 60.0));
     } else if (cmd == "frames") {
         need(2);
-        if (!ParseInt(w[1], n) || n < 0) Bad(line, "frames takes a whole number");
+        if (!ParseInt(w[1], n) || n < 0 || n > kMaxRunFrames)
+            Bad(line, "frames takes a whole number from 0 to " + std::to_string(kMaxRunFrames));
         Frames(n);
     } else if (cmd == "click" || cmd == "press" || cmd == "release") {
         need(2);
@@ -160,7 +169,7 @@ void AutomationRunner::Execute(const ScriptLine& line) {
     } else if (cmd == "slider") {
         need(3);
         GameObject& o = Object(line, w[1]);
-        if (!ParseNumber(w[2], d)) Bad(line, "slider takes a number");
+        if (!ParseFloat(w[2], d)) Bad(line, "slider takes a number");
         std::string why = AutomationHooks::Slider(o, static_cast<float>(d));
         if (!why.empty()) Bad(line, why);
     } else if (cmd == "type") {
@@ -176,7 +185,7 @@ void AutomationRunner::Execute(const ScriptLine& line) {
         need(5);
         GameObject& o = Object(line, w[1]);
         double x, y, z;
-        if (!ParseNumber(w[2], x) || !ParseNumber(w[3], y) || !ParseNumber(w[4], z)) Bad(line, "move takes x y z");
+        if (!ParseFloat(w[2], x) || !ParseFloat(w[3], y) || !ParseFloat(w[4], z)) Bad(line, "move takes x y z");
         o.transform().SetPosition(Vec3(x, y, z));  // physics takes a moved transform as a teleport
     } else if (cmd == "call") {
         if (w.size() != 2 && w.size() != 3) Bad(line, "call takes PATH:Type.Operation and at most one argument");

@@ -83,7 +83,9 @@ std::string Dump(World& world) {
     json["timeScale"] = world.timeScale();
     json["volume"] = AudioListener::volume();
     json["gameClock"] = world.time();
-    return json.dump(2);
+    json["openedUrls"] = Application::OpenedUrls();
+    // Text from outside (a typed name, a damaged save) may not be UTF-8; it must not end the run.
+    return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace gw::AutomationHooks

@@ -1,14 +1,20 @@
 #include "platform/host/GameHost.h"
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 
 #include "platform/core/Core.h"
 #include "platform/host/Automation.h"
+#include "platform/host/Autopilot.h"
+#include "platform/host/Replay.h"
+#include "platform/render/Texture.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneJson.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/SdkSystem.h"
 #include "platform/store/Store.h"
@@ -48,8 +54,18 @@ int GameHost::Start(const Options& options, const HostPaths& paths, std::string&
         return 2;
     }
     Assets::SetRoot(*root.value);
+    Texture::SetFolder(*root.value + "/" + kTextureFolder);
+    if (options.headless)
+        Application::SetUrlOpener([](const std::string& url) {
+            Log::Info("Opened " + url + " (headless: recorded, no browser started)");
+            return true;
+        });
 
     world_ = std::make_unique<World>();
+    if (options.profile) {
+        profile_ = std::make_unique<FrameProfileLog>();
+        world_->SetProfileLog(profile_.get());
+    }
     world_->System<SdkSystem>();
 
     const Loaded<BuildSettings> build = SceneManager::ReadBuildSettings();
@@ -87,16 +103,90 @@ int GameHost::RunHeadless(const Options& options) {
     return 0;
 }
 
-int GameHost::RunScript(const std::string& path) {
+int GameHost::RunAutoplay(const Options& options) {
+    std::ofstream file;
+    std::optional<Recorder> recorder;
+    if (options.record) {
+        file.open(*options.record);
+        if (!file) {
+            std::cerr << "groundworks: cannot write the recording " << *options.record << "\n";
+            return 2;
+        }
+        recorder.emplace(file);
+    }
+    Autopilot pilot(*world_, options.level, std::cout, recorder ? &*recorder : nullptr);
+    SecondHasher hasher;
+    long long frames = 0;
+    const auto began = std::chrono::steady_clock::now();
+    while (true) {
+        if (recorder) recorder->SetFrame(frames);
+        if (!pilot.Step() || Application::QuitRequested()) break;
+        world_->Tick(kStep);
+        ++frames;
+        if (!recorder) continue;
+        for (const auto& [second, hash] : hasher.AfterTick(*world_)) {
+            recorder->Hash(second, hash);
+            std::cout << "hash " << second << ' ' << HashText(hash) << '\n';
+        }
+    }
+    if (recorder) recorder->End();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::printf("autoplay: %.1f game seconds in %.2f s of wall time (%.0fx)\n", frames * kStep, wall,
+                frames * kStep / std::max(wall, 1e-9));
+    return pilot.ExitCode();
+}
+
+int GameHost::RunReplay(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
-        std::cerr << "groundworks: cannot read the script " << path << "\n";
+        std::cerr << "groundworks: cannot read the recording " << path << "\n";
         return 2;
     }
-    std::stringstream source;
-    source << in.rdbuf();
+    Recording recording;
     std::string error;
-    const std::vector<ScriptLine> lines = ParseScript(source.str(), error);
+    if (!ReadRecording(in, recording, error)) {
+        std::cerr << path << ": " << error << "\n";
+        return 2;
+    }
+    SecondHasher hasher;
+    long long last = 0;
+    for (long long frame = 0; frame < recording.end; ++frame) {
+        const auto [from, to] = recording.inputs.equal_range(frame);
+        for (auto it = from; it != to; ++it)
+            if (!ApplyInput(*world_, it->second, &error))
+                std::cerr << "replay: frame " << frame << ": " << it->second.kind << " " << it->second.target << ": " << error << "\n";
+        world_->Tick(kStep);
+        for (const auto& [second, hash] : hasher.AfterTick(*world_)) {
+            std::cout << "hash " << second << ' ' << HashText(hash) << '\n';
+            last = second;
+            const auto want = recording.hashes.find(second);
+            if (want != recording.hashes.end() && want->second != hash) {
+                std::cout << "replay: differs from its recording at game second " << second << std::endl;
+                return 1;
+            }
+        }
+    }
+    if (!recording.hashes.empty() && recording.hashes.rbegin()->first > last) {
+        std::cout << "replay: ended at game second " << last << ", the recording went on to "
+                  << recording.hashes.rbegin()->first << std::endl;
+        return 1;
+    }
+    std::cout << "replay: matches its recording over " << last << " game seconds" << std::endl;
+    return 0;
+}
+
+void GameHost::ReportProfile(std::ostream& out) const {
+    if (profile_) out << profile_->Table();
+}
+
+int GameHost::RunScript(const std::string& path) {
+    std::string source;
+    if (!ReadTextFile(path, source)) {
+        std::cerr << "groundworks: cannot read the script " << UnreadableFile(path) << "\n";
+        return 2;
+    }
+    std::string error;
+    const std::vector<ScriptLine> lines = ParseScript(source, error);
     if (!error.empty()) {
         std::cerr << path << ": " << error << "\n";
         return 2;

@@ -3,6 +3,7 @@
 // headless loop. The windowed host shares the start-up.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -31,16 +32,25 @@ public:
     /// Runs headless on a fixed real step of 1/60 s until --frames/--seconds run out, the
     /// game quits, or (with neither given) forever. Returns the exit status.
     int RunHeadless(const Options& options);
+    /// The autopilot plays headless (--autoplay, --level); 0 when it completed every level.
+    int RunAutoplay(const Options& options);
+    /// Plays a recording back headless (--replay); 0 when every hash matched.
+    int RunReplay(const std::string& path);
     /// Runs an automation script headless; returns its exit status.
     int RunScript(const std::string& path);
 
+    /// With --profile: the frame profile table of the run so far, else nothing.
+    void ReportProfile(std::ostream& out) const;
+
     static constexpr double kStep = 1.0 / 60.0;
+    static constexpr const char* kTextureFolder = "Resources/Textures";  // under the data folder: "avatar0.png"...
 
 private:
     void StopBuildingFrames();
 
     std::unique_ptr<World> world_;
     std::unique_ptr<SaveStore> store_;
+    std::unique_ptr<FrameProfileLog> profile_;
 };
 
 }  // namespace gw

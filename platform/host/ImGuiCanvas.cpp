@@ -1,5 +1,6 @@
 #include "platform/host/ImGuiCanvas.h"
 
+#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -10,16 +11,13 @@
 #include "platform/core/Core.h"
 #include "platform/render/gl/GlTextures.h"
 #include "platform/host/ImGuiFonts.h"
+#include "platform/host/UiSkin.h"
 #include "platform/packages/character/TouchControlCanvas.h"
 #include "platform/ui/Ui.h"
 
 namespace gw {
 namespace {
 
-// The tints a control's image takes, as the engine's default colour block has them.
-const Color kHovered{0.96f, 0.96f, 0.96f, 1};
-const Color kPressed{0.78f, 0.78f, 0.78f, 1};
-const Color kDisabled{0.78f, 0.78f, 0.78f, 0.5f};
 const Color kSliderFill{0.98f, 0.72f, 0.12f, 1};
 const Color kSliderHandle{0.96f, 0.96f, 0.96f, 1};
 const Color kFieldText{0.12f, 0.12f, 0.14f, 1};
@@ -35,6 +33,11 @@ T* Find(const GameObject& o) {
 }
 
 /// The object at or above `hit` that carries a T.
+// What the player works: drawn in the skin's control look (rounded, with its states).
+bool IsControl(const GameObject& o) {
+    return (Find<Selectable>(o) || Find<PointerHandler>(o)) && !o.GetComponent<Slider>();
+}
+
 template <class T>
 GameObject* Owner(GameObject* hit) {
     for (GameObject* o = hit; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
@@ -62,6 +65,18 @@ size_t CharBytes(const char* p, const char* end) {
     const auto b = static_cast<unsigned char>(*p);
     const size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
     return std::min<size_t>(n, size_t(end - p));
+}
+
+/// True when `r` lies over all of `screen`.
+bool CoversAll(const Rect& r, const Rect& screen) {
+    return r.x <= screen.x && r.y <= screen.y && r.xMax() >= screen.xMax() && r.yMax() >= screen.yMax();
+}
+
+/// Scrolled or tiled immediate draws wrap around their picture's edges; others stop at them.
+GlTextures::Edges EdgesOf(const TextureDraw& d) {
+    const bool wraps = d.material && (d.material->GetTextureOffset(Material::kMainTex) != Vec2(0) ||
+                                      d.material->GetTextureScale(Material::kMainTex) != Vec2(1));
+    return wraps ? GlTextures::Edges::Repeat : GlTextures::Edges::Clamp;
 }
 
 struct Line {
@@ -102,46 +117,104 @@ float LineWidth(ImFont& font, float pixels, const Line& l) {
 
 // ---- Drawing ----------------------------------------------------------------------
 
-void ImGuiCanvas::Draw(World& world, ImDrawList& list, double realNow) {
+bool ImGuiCanvas::Draw(World* world, const std::vector<TextureDraw>& immediate, ImDrawList& list, const Rect& screen,
+                       double realNow) {
     if (!Editing()) edit_ = Edit{};
-    const std::vector<UiNode> nodes = UiLayout::Collect(world);
-    GameObject* hovered = mouseInside_ ? ControlOf(UiLayout::HitTest(world, mouse_)) : nullptr;
-    for (const UiNode& n : nodes) {
-        const GameObject& o = *n.object;
-        DrawImage(list, o, n.screen, TintOf(o, n.screen, hovered));
-        DrawSlider(list, o, n.screen);
-        DrawField(list, o, n.screen, realNow);
-        DrawText(list, o, n.screen, n.canvas->scaleFactor());
+    const std::vector<UiNode> nodes = world ? UiLayout::Collect(*world) : std::vector<UiNode>{};
+    GameObject* hovered = world && mouseInside_ ? ControlOf(UiLayout::HitTest(*world, mouse_)) : nullptr;
+
+    // The widgets and then the immediate draws are layers, bottom up. Whatever is under
+    // the last one that hides the whole screen never shows: drawing starts there, and
+    // that one needs no blending.
+    size_t firstNode = 0, firstDraw = 0;
+    bool hidden = false;
+    for (size_t i = immediate.size(); i-- > 0 && !hidden;)
+        if (HidesScreen(immediate[i], screen)) {
+            hidden = true;
+            firstNode = nodes.size();
+            firstDraw = i;
+        }
+    for (size_t i = nodes.size(); i-- > 0 && !hidden;)
+        if (HidesScreen(*nodes[i].object, nodes[i].screen, screen)) {
+            hidden = true;
+            firstNode = i;
+        }
+    if (hidden) list.AddCallback([](const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }, nullptr);
+    bool blending = !hidden;
+    for (size_t i = firstNode; i < nodes.size(); ++i) {
+        const GameObject& o = *nodes[i].object;
+        DrawImage(list, o, nodes[i].screen, StateOf(o, nodes[i].screen, hovered));
+        if (!blending) {
+            list.AddCallback(ImDrawCallback_ResetRenderState, nullptr);  // blending on again
+            blending = true;
+        }
+        DrawSlider(list, o, nodes[i].screen);
+        DrawField(list, o, nodes[i].screen, realNow);
+        DrawText(list, o, nodes[i].screen, nodes[i].canvas->scaleFactor());
     }
+    for (size_t i = firstDraw; i < immediate.size(); ++i) {
+        DrawImmediate(list, immediate[i]);
+        if (!blending) {
+            list.AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+            blending = true;
+        }
+    }
+    return hidden;
 }
 
-Color ImGuiCanvas::TintOf(const GameObject& object, const Rect& screen, const GameObject* hovered) const {
+bool ImGuiCanvas::HidesScreen(const GameObject& object, const Rect& r, const Rect& screen) {
+    const Image* image = object.GetComponent<Image>();
+    if (!image || !image->isActiveAndEnabled() || image->color.a < 1 || image->fillAmount < 1) return false;
+    if (IsControl(object) || !CoversAll(r, screen)) return false;  // controls are drawn rounded
+    const auto sprite = image->sprite.Lock();
+    GlTextures::Look look;
+    if (sprite && sprite->texture) textures_.Get(sprite->texture, GlTextures::Edges::Clamp, &look);
+    return look.opaque;
+}
+
+bool ImGuiCanvas::HidesScreen(const TextureDraw& d, const Rect& screen) {
+    if (!CoversAll(d.rect, screen) || (d.material && d.material->color.a < 1)) return false;
+    GlTextures::Look look;
+    textures_.Get(d.texture, EdgesOf(d), &look);
+    return look.opaque;
+}
+
+skin::State ImGuiCanvas::StateOf(const GameObject& object, const Rect& screen, const GameObject* hovered) const {
     const Selectable* selectable = Find<Selectable>(object);
-    if (selectable && !selectable->interactable) return kDisabled;
-    if (!selectable && !Find<PointerHandler>(object)) return Color(1);
+    if (selectable && !selectable->interactable) return skin::State::Disabled;
+    if (!selectable && !Find<PointerHandler>(object)) return skin::State::Normal;
     for (const auto& [id, press] : presses_)
-        if (press.button.lock().get() == &object && screen.Contains(press.point)) return kPressed;
-    return hovered == &object ? kHovered : Color(1);
+        if (press.button.lock().get() == &object && screen.Contains(press.point)) return skin::State::Pressed;
+    if (const EventTrigger* hold = Find<EventTrigger>(object); hold && hold->IsHeld()) return skin::State::Pressed;
+    return hovered == &object ? skin::State::Hovered : skin::State::Normal;
 }
 
-void ImGuiCanvas::DrawImage(ImDrawList& list, const GameObject& object, const Rect& r, const Color& tint) {
+void ImGuiCanvas::DrawImage(ImDrawList& list, const GameObject& object, const Rect& r, skin::State state) {
     const Image* image = object.GetComponent<Image>();
     if (!image || !image->isActiveAndEnabled()) return;
-    const Color c = image->color * tint;
+    const Color c = image->color;
     const float fill = Mathf::Clamp01(image->fillAmount);
     if (c.a <= 0 || fill <= 0) return;
-    const ImVec2 p0(r.x, r.y), p1(r.x + r.width * fill, r.y + r.height);
+    const ImGuiIO& io = ImGui::GetIO();
+    const skin::Look look = skin::LookOf(r, io.DisplaySize.x, io.DisplaySize.y, IsControl(object), c.a);
     const auto sprite = image->sprite.Lock();
-    if (sprite && sprite->texture)
-        list.AddImage(ToImTexture(textures_.Get(sprite->texture, GlTextures::Edges::Clamp)), p0, p1, ImVec2(0, 0), ImVec2(fill, 1), ToImColor(c));
-    else
-        list.AddRectFilled(p0, p1, ToImColor(c));
+    GlTextures::Look pixels;
+    const unsigned texture = sprite && sprite->texture ? textures_.Get(sprite->texture, GlTextures::Edges::Clamp, &pixels) : 0;
+    // A picture of one colour is that colour: a plain quad, cheaper to fill.
+    const bool plain = !texture || pixels.oneColour;
+    skin::DrawQuad(list, r, plain ? ImTextureID{} : ToImTexture(texture), ImVec2(fill, 1),
+                   ToImColor(plain ? c * pixels.colour : c), look, state, io.DisplaySize.y);
 }
 
 void ImGuiCanvas::DrawSlider(ImDrawList& list, const GameObject& object, const Rect& r) {
     const Slider* slider = object.GetComponent<Slider>();
     if (!slider || !slider->isActiveAndEnabled()) return;
     const float alpha = slider->interactable ? 1.0f : 0.5f;
+    // A square slider through zero is the steering wheel: drawn as one, turned by its value.
+    if (r.width < r.height * 1.5f && slider->minValue() < 0 && slider->maxValue() > 0) {
+        skin::DrawWheel(list, r, slider->normalizedValue() * 2 - 1, alpha);
+        return;
+    }
     const float x = r.x + r.width * slider->normalizedValue();
     const float cy = r.y + r.height * 0.5f;
     // A long thin slider has a bar and a round handle of its height; a squarer one (the
@@ -190,32 +263,31 @@ void ImGuiCanvas::DrawText(ImDrawList& list, const GameObject& object, const Rec
     const float total = pixels * float(lines.size());
     float y = row == 0 ? r.y : row == 1 ? r.y + (r.height - total) * 0.5f : r.yMax() - total;
     const ImU32 colour = ToImColor(t->color);
+    const bool shadow = skin::ShadowsText(ImVec4(t->color.r, t->color.g, t->color.b, t->color.a));
+    const float off = skin::TextShadowOffset(pixels);
     for (const Line& l : lines) {
         const float w = LineWidth(*font, pixels, l);
         const float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.xMax() - w;
+        if (shadow) list.AddText(font, pixels, ImVec2(std::round(x + off), std::round(y + off)), skin::kTextShadow, l.begin, l.end);
         list.AddText(font, pixels, ImVec2(std::round(x), std::round(y)), colour, l.begin, l.end);
         y += pixels;
     }
 }
 
-void ImGuiCanvas::DrawImmediate(const std::vector<TextureDraw>& draws, ImDrawList& list) {
-    for (const TextureDraw& d : draws) {
-        Color tint(1);
-        Vec2 tiling(1, 1), offset(0, 0);
-        if (d.material) {
-            tint = d.material->color;
-            tiling = d.material->GetTextureScale(Material::kMainTex);
-            offset = d.material->GetTextureOffset(Material::kMainTex);
-        }
-        // Texture offsets count v from the picture's bottom; ImGui counts it from the top.
-        const ImVec2 uv0(offset.x, 1.0f - (tiling.y + offset.y));
-        const ImVec2 uv1(tiling.x + offset.x, 1.0f - offset.y);
-        const Rect& r = d.rect;
-        const bool wraps = offset != Vec2(0) || tiling != Vec2(1);
-        const auto edges = wraps ? GlTextures::Edges::Repeat : GlTextures::Edges::Clamp;
-        list.AddImage(ToImTexture(textures_.Get(d.texture, edges)), ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), uv0, uv1,
-                      ToImColor(tint));
+void ImGuiCanvas::DrawImmediate(ImDrawList& list, const TextureDraw& d) {
+    Color tint(1);
+    Vec2 tiling(1, 1), offset(0, 0);
+    if (d.material) {
+        tint = d.material->color;
+        tiling = d.material->GetTextureScale(Material::kMainTex);
+        offset = d.material->GetTextureOffset(Material::kMainTex);
     }
+    // Texture offsets count v from the picture's bottom; ImGui counts it from the top.
+    const ImVec2 uv0(offset.x, 1.0f - (tiling.y + offset.y));
+    const ImVec2 uv1(tiling.x + offset.x, 1.0f - offset.y);
+    const Rect& r = d.rect;
+    list.AddImage(ToImTexture(textures_.Get(d.texture, EdgesOf(d))), ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), uv0, uv1,
+                  ToImColor(tint));
 }
 
 // ---- Pointers ---------------------------------------------------------------------

@@ -2,13 +2,15 @@
 // working them that happen on the screen rather than in the engine's input queue.
 //
 // Provides: every active canvas in drawing order (UiLayout): images as coloured or
-// textured quads (fill amount from the left); texts in the game's font, wrapped to their
-// rectangle, in the nine alignments; buttons tinted on their image when hovered, pressed
-// or not interactable; sliders with their fill and handle, dragged by a pointer; input
+// textured quads (fill amount from the left) in the UiSkin look; texts in the game's font, wrapped to their
+// rectangle, in the nine alignments; controls showing hovered, pressed (held) and not
+// interactable; sliders with their fill and handle, dragged by a pointer; input
 // fields with their text, a blinking caret and typing (UTF-8, the character limit,
 // backspace); the on-foot look area (a drag that starts on no control turns the camera
 // of every active TouchControlCanvas); the immediate-mode texture draws with their
-// material's colour, offset and tiling.
+// material's colour, offset and tiling. What lies under the last widget or draw that
+// hides the whole screen (an opaque image over all of it) is left out, and that one is
+// drawn without blending.
 // Leaves out: sliced and tiled images, rich text, overflow settings (texts wrap and may
 // run past their rectangle's bottom), moving the caret or selecting inside a field,
 // vertical or right-to-left sliders, masks, canvas groups, the on-screen joystick.
@@ -24,6 +26,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/Rect.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/host/UiSkin.h"
 
 struct ImDrawList;
 
@@ -38,10 +41,12 @@ class ImGuiCanvas {
 public:
     ImGuiCanvas(GlTextures& textures, const ImGuiFonts& fonts) : textures_(textures), fonts_(fonts) {}
 
-    /// Draws every active canvas's widgets; `realNow` (seconds) blinks the caret.
-    void Draw(World& world, ImDrawList& list, double realNow);
-    /// Draws the immediate-mode texture draws of a frame, in call order.
-    void DrawImmediate(const std::vector<TextureDraw>& draws, ImDrawList& list);
+    /// Draws every active canvas's widgets of `world` (when there is one), then the
+    /// frame's immediate-mode texture draws in call order, over `screen`; `realNow`
+    /// (seconds) blinks the caret. True when one of them hides the whole screen: then
+    /// nothing drawn before them (the 3D scene) would show.
+    bool Draw(World* world, const std::vector<TextureDraw>& immediate, ImDrawList& list, const Rect& screen,
+              double realNow);
 
     // Pointers at screen pixels (top-left origin), called between frames. The host also
     // hands the same presses and releases to UiInput, which delivers clicks and holds.
@@ -74,8 +79,12 @@ private:
         int limit = 0;  // characters; 0: none
     };
 
-    Color TintOf(const GameObject& object, const Rect& screen, const GameObject* hovered) const;
-    void DrawImage(ImDrawList& list, const GameObject& object, const Rect& r, const Color& tint);
+    skin::State StateOf(const GameObject& object, const Rect& screen, const GameObject* hovered) const;
+    /// True when the image of the widget at `r` covers `screen` opaquely.
+    bool HidesScreen(const GameObject& object, const Rect& r, const Rect& screen);
+    bool HidesScreen(const TextureDraw& draw, const Rect& screen);
+    void DrawImage(ImDrawList& list, const GameObject& object, const Rect& r, skin::State state);
+    void DrawImmediate(ImDrawList& list, const TextureDraw& draw);
     void DrawSlider(ImDrawList& list, const GameObject& object, const Rect& r);
     void DrawField(ImDrawList& list, const GameObject& object, const Rect& r, double realNow);
     void DrawText(ImDrawList& list, const GameObject& object, const Rect& r, float scale);

@@ -15,8 +15,12 @@ constexpr ImWchar kRanges[] = {
     0x0100, 0x017F,  // Latin Extended-A (names)
     0x2010, 0x2027,  // dashes, quotes, bullet, ellipsis
     0x20AC, 0x20AC,  // euro sign
+    0x2190, 0x21FF,  // arrows
     0,
 };
+
+// Font Awesome's pictograms, merged into every size: lock, tick, pause, gear, arrows...
+constexpr ImWchar kIconRanges[] = {0xF000, 0xF2E0, 0};
 
 }  // namespace
 
@@ -35,7 +39,14 @@ bool ImGuiFonts::Load(const std::string& path, std::string& error) {
         config.OversampleH = size < 30 ? 2 : 1;  // large glyphs are smooth enough as they are
         config.OversampleV = 1;
         ImFont* font = io.Fonts->AddFontFromFileTTF(path.c_str(), size, &config, kRanges);
-        if (font) fonts_.push_back({size, font});
+        if (!font) continue;
+        fonts_.push_back({size, font});
+        if (std::filesystem::is_regular_file(kIconFont, ec)) {
+            ImFontConfig icons = config;
+            icons.MergeMode = true;
+            icons.GlyphMinAdvanceX = size;  // icons line up in a column
+            io.Fonts->AddFontFromFileTTF(kIconFont, size, &icons, kIconRanges);
+        }
     }
     if (fonts_.empty()) {
         error = "the font " + path + " cannot be read; texts use ImGui's small built-in font";

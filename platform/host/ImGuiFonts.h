@@ -3,7 +3,8 @@
 //
 // Provides: DejaVu Sans (or another TrueType file) at 14 to 84 pixels with Latin,
 // Latin-1, Latin Extended-A and the common punctuation (dashes, quotes, ellipsis); the
-// font nearest a wanted size. Leaves out: other scripts (CJK, Arabic...), bold and
+// font nearest a wanted size; Font Awesome's pictograms (U+F000..U+F2E0) merged in when
+// installed, so a text can carry an icon. Leaves out: other scripts (CJK, Arabic...), bold and
 // italic faces, rich-text markup.
 #pragma once
 
@@ -17,6 +18,7 @@ namespace gw {
 class ImGuiFonts {
 public:
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kIconFont = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
 
     /// Adds the font file to the current ImGui context's atlas. When it cannot be read,
     /// ImGui's built-in font is used instead and false is returned with `error` set.

@@ -38,11 +38,12 @@ const char* kConsentBody =
 
 }  // namespace
 
-void ImGuiOverlay::Draw(ImDrawList& background, int width, int height) {
+void ImGuiOverlay::Draw(ImDrawList& background, int width, int height, double frameSeconds) {
     covered_.clear();
     buttons_.clear();
     const ads::NetworkSnapshot snap = ads::Network::Instance().Snapshot();
     DrawBanners(background, snap);
+    DrawFps(background, width, height, frameSeconds);
     const bool form = consent::ConsentService::Instance().Pending().has_value();
     if (!snap.fullScreen && !form) return;
 
@@ -67,19 +68,39 @@ void ImGuiOverlay::Draw(ImDrawList& background, int width, int height) {
     ImGui::PopStyleVar(4);
 }
 
+void ImGuiOverlay::DrawFps(ImDrawList& list, int width, int height, double frameSeconds) {
+    if (frameSeconds > 0) fpsSeconds_ = fpsSeconds_ <= 0 ? frameSeconds : fpsSeconds_ * 0.95 + frameSeconds * 0.05;
+    if (!showFps_ || fpsSeconds_ <= 0) return;
+    const std::string text = std::to_string(static_cast<int>(std::lround(1.0 / fpsSeconds_))) + " fps";
+    const float pixels = std::max(14.0f, float(height) * 0.026f);
+    ImFont* font = fonts_.For(pixels);
+    const ImVec2 size = font->CalcTextSizeA(pixels, FLT_MAX, 0, text.c_str());
+    const ImVec2 at(float(width) - size.x - pixels * 0.6f, float(height) - size.y - pixels * 0.4f);
+    list.AddRectFilled(ImVec2(at.x - 6, at.y - 3), ImVec2(at.x + size.x + 6, at.y + size.y + 3), kDim, 6);
+    list.AddText(font, pixels, at, kAdInk, text.c_str());
+}
+
+bool ImGuiOverlay::HidesScreen() { return ads::Network::Instance().Snapshot().fullScreen.has_value(); }
+
 void ImGuiOverlay::DrawBanners(ImDrawList& list, const ads::NetworkSnapshot& snap) {
     for (const ads::BannerSnapshot& b : snap.banners) {
         if (!b.onScreen || b.widthPixels <= 0 || b.heightPixels <= 0) continue;
+        // A banner takes no pointer events: the screens keep their controls clear of it,
+        // and a press that lands on one is the game's.
         const Rect r(float(b.xPixels), float(b.yPixels), float(b.widthPixels), float(b.heightPixels));
-        covered_.push_back(r);
         list.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), kBannerFill);
         list.AddRect(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), kBannerEdge, 0, 0, 2.0f);
-        const float title = std::clamp(r.height * 0.3f, 10.0f, 40.0f);
+        // The label fits the banner's width as well as its height.
+        const std::string size = b.sizeName + "  " + std::to_string(b.sizeDp.width) + " x " + std::to_string(b.sizeDp.height) + " dp";
+        float title = std::clamp(r.height * 0.3f, 10.0f, 40.0f);
+        for (const auto& [text, share] : {std::pair<const char*, float>{"Test ad — banner", 1.0f}, {size.c_str(), 0.7f}}) {
+            const float w = fonts_.For(title * share)->CalcTextSizeA(title * share, FLT_MAX, 0, text).x;
+            if (w > r.width * 0.9f) title *= r.width * 0.9f / w;
+        }
         const float small = title * 0.7f;
         const float top = r.y + (r.height - title - small * 1.2f) * 0.5f;
         CentredText(list, fonts_.For(title), title, r.x + r.width * 0.5f, top, kBannerInk, "Test ad — banner");
-        CentredText(list, fonts_.For(small), small, r.x + r.width * 0.5f, top + title * 1.1f, kBannerInk,
-                    b.sizeName + "  " + std::to_string(b.sizeDp.width) + " x " + std::to_string(b.sizeDp.height) + " dp");
+        CentredText(list, fonts_.For(small), small, r.x + r.width * 0.5f, top + title * 1.1f, kBannerInk, size);
     }
 }
 

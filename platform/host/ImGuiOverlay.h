@@ -38,11 +38,16 @@ public:
 
     /// Draws into the current ImGui frame: banners onto `background` (over the game's
     /// widgets), the full-screen ad and the consent form as one window above all.
-    void Draw(ImDrawList& background, int width, int height);
+    /// `frameSeconds` feeds the frame-rate counter, drawn bottom-right when shown.
+    void Draw(ImDrawList& background, int width, int height, double frameSeconds = 0);
+    void SetShowFps(bool show) { showFps_ = show; }
+    /// True while a full-screen ad is up: its opaque page hides the whole game.
+    static bool HidesScreen();
     /// Carries out what the overlay's buttons were clicked for this frame.
     void RunActions();
     /// True when the last frame's overlay covers `point` (screen pixels): a press there
-    /// is the overlay's, not the game's. A full-screen ad or a form covers everything.
+    /// is the overlay's, not the game's. A full-screen ad or a form covers everything;
+    /// banners cover nothing.
     bool Covers(Vec2 point) const;
     /// Where a button was drawn in the last frame: "ad.close", "ad.visit",
     /// "consent.accept", "consent.decline". Nothing when it was not drawn.
@@ -54,7 +59,11 @@ private:
     void DrawConsentForm(int width, int height);
     bool Button(const char* name, const char* label, Vec2 at, Vec2 size, float pixels);
 
+    void DrawFps(ImDrawList& list, int width, int height, double frameSeconds);
+
     const ImGuiFonts& fonts_;
+    bool showFps_ = false;
+    double fpsSeconds_ = 0;  // smoothed frame length
     std::vector<Rect> covered_;
     std::map<std::string, Rect, std::less<>> buttons_;
     std::vector<std::function<void()>> actions_;

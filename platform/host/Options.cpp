@@ -10,14 +10,14 @@ namespace {
 
 bool ToNumber(const std::string& text, long long& out) {
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size() && out >= 0;
+    return ec == std::errc() && p == text.data() + text.size() && out >= 0 && out <= kMaxRunFrames;
 }
 
 bool ToSeconds(const std::string& text, double& out) {
     try {
         size_t used = 0;
         out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out) && out >= 0;
+        return used == text.size() && std::isfinite(out) && out >= 0 && out <= kMaxRunSeconds;
     } catch (...) {
         return false;
     }
@@ -37,9 +37,13 @@ std::string UsageText() {
            "  --scene NAME      start in scene NAME (Splash, MainMenu, LevelSelection, GamePlay)\n"
            "  --script FILE     run an automation script headless; exit 0 when every\n"
            "                    expectation held, 1 when one failed, 2 on a bad script\n"
+           "  --autoplay        the autopilot plays the whole game; --level N: one level\n"
+           "  --record FILE     with --autoplay: write its inputs and state hashes to FILE\n"
+           "  --replay FILE     play FILE's inputs back headless and compare the hashes\n"
            "  --data-dir DIR    where saved data, logs and analytics go\n"
            "                    (default: $XDG_DATA_HOME/groundworks)\n"
            "  --assets DIR      the folder holding Scenes/ and Resources/\n"
+           "  --profile         at the end, print milliseconds per frame step (median, p99)\n"
            "  --msaa N          window: N samples per pixel for smooth 3D edges (0, 2, 4, 8;\n"
            "                    default 4, or 0 under a software renderer)\n"
            "  --shadows Q       window: the sun's shadows, off, low or high (default low)\n"
@@ -65,9 +69,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--level") {
+            long long n = -1;
+            if (value(v) && ToNumber(v, n) && n <= 9) o.level = static_cast<int>(n);
+            else if (r.error.empty()) r.error = "--level takes a level index from 0 to 9, not '" + v + "'";
+        }
+        else if (a == "--profile") o.profile = true;
         else if (a == "--scene") { if (value(v)) o.scene = v; }
         else if (a == "--script") { if (value(v)) o.script = v; }
         else if (a == "--data-dir") { if (value(v)) o.dataDir = v; }
+        else if (a == "--record") { if (value(v)) o.record = v; }
+        else if (a == "--replay") { if (value(v)) o.replay = v; }
         else if (a == "--assets") { if (value(v)) o.assets = v; }
         else if (a == "--no-vsync") o.vsync = false;
         else if (a == "--frame-stats") o.frameStats = true;
@@ -88,17 +101,22 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--frames") {
             long long n = 0;
             if (value(v) && ToNumber(v, n)) o.frames = n;
-            else if (r.error.empty()) r.error = "--frames takes a whole number of frames, not '" + v + "'";
+            else if (r.error.empty()) r.error = "--frames takes a whole number of frames from 0 to " +
+                                                 std::to_string(kMaxRunFrames) + ", not '" + v + "'";
         } else if (a == "--seconds") {
             double s = 0;
             if (value(v) && ToSeconds(v, s)) o.seconds = s;
-            else if (r.error.empty()) r.error = "--seconds takes a number of seconds, not '" + v + "'";
+            else if (r.error.empty()) r.error = "--seconds takes a number of seconds from 0 to " +
+                                                 std::to_string(static_cast<long long>(kMaxRunSeconds)) + ", not '" + v + "'";
         } else {
             r.error = "unknown option '" + a + "' (see groundworks --help)";
         }
         if (!r.error.empty()) return r;
     }
-    if (o.script) o.headless = true;
+    if (o.level && !o.autoplay) r.error = "--level goes with --autoplay";
+    if (o.record && !o.autoplay) r.error = "--record goes with --autoplay";
+    if (o.replay && (o.autoplay || o.script)) r.error = "--replay plays a recording on its own";
+    if (o.script || o.replay || o.record) o.headless = true;
     return r;
 }
 

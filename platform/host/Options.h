@@ -9,9 +9,15 @@
 
 namespace gw {
 
+/// The longest headless run or script step: a week of game time, so a typo cannot start
+/// a run that never ends.
+constexpr double kMaxRunSeconds = 7 * 24 * 3600.0;
+constexpr long long kMaxRunFrames = static_cast<long long>(kMaxRunSeconds) * 60;
+
 struct Options {
     bool headless = false;
     bool help = false;
+    bool profile = false;  // print where the frames' time went when the run ends
     std::optional<std::string> scene;    // start here instead of the first scene
     std::optional<std::string> script;   // automation script (runs headless)
     std::optional<std::string> dataDir;  // saved data, logs, analytics
@@ -19,6 +25,10 @@ struct Options {
     std::optional<long long> frames;     // headless: stop after this many frames
     std::optional<double> seconds;       // headless: stop after this much real time
                                          // (in a window: of real time)
+    bool autoplay = false;               // the autopilot plays (Autopilot.h)
+    std::optional<int> level;            // with autoplay: only this level index
+    std::optional<std::string> record;   // with autoplay: write its inputs here (Replay.h)
+    std::optional<std::string> replay;   // play a recording back headless
     // The window only.
     std::optional<int> msaa;             // samples for smooth 3D edges; unset: 4, none
                                          // under a software renderer

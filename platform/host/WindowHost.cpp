@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -12,8 +13,10 @@
 #include <iostream>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/Core.h"
+#include "platform/host/DisplayKeys.h"
 #include "platform/host/FrameStats.h"
 #include "platform/render/gl/GlInfo.h"
 #include "platform/render/gl/GlSceneRenderer.h"
@@ -21,7 +24,9 @@
 #include "platform/host/ImGuiCanvas.h"
 #include "platform/host/ImGuiOverlay.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/scene/Assets.h"
 #include "platform/sdk/ads/Network.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/sdk/consent/ConsentService.h"
 #include "platform/ui/UiInput.h"
 
@@ -68,11 +73,6 @@ float StickValue(SDL_GameController* pad, SDL_GameControllerAxis axis) {
     const float v = float(SDL_GameControllerGetAxis(pad, axis)) / 32767.0f;
     if (std::abs(v) < kStickDeadZone) return 0;
     return Mathf::Clamp(v, -1.0f, 1.0f);
-}
-
-ads::ScreenMetrics PhoneScreen(int width, int height) {
-    // Banners are sized in dp; keep the window about 360 dp tall, as a landscape phone is.
-    return {width, height, std::max(1.0f, float(std::min(width, height)) / 360.0f)};
 }
 
 std::string SdlError(const char* what) { return std::string(what) + " (" + SDL_GetError() + ")"; }
@@ -234,11 +234,12 @@ bool WindowHost::OpenDrawing(std::string& error) {
         return false;
     }
     imguiGl_ = true;
-    textures_ = std::make_unique<GlTextures>();
+    const bool software = gl::IsSoftwareRenderer();
+    textures_ = std::make_unique<GlTextures>(software);
     scene_ = std::make_unique<GlSceneRenderer>();
     if (!scene_->Init(error)) return false;
     // Multisampling halves a software renderer's frame rate: there it is off unless asked.
-    const int samples = settings_.msaa >= 0 ? settings_.msaa : gl::IsSoftwareRenderer() ? 0 : 4;
+    const int samples = settings_.msaa >= 0 ? settings_.msaa : software ? 0 : 4;
     samples_ = scene_->SetSamples(samples);
     scene_->SetShadowQuality(settings_.shadows);
     if (samples != samples_) Log::Info("Multisampling: " + std::to_string(samples_) + " samples where " +
@@ -260,6 +261,7 @@ void WindowHost::Close() {
     Detach();
     if (mixer_) Audio::SetBackend(nullptr);
     mixer_ = nullptr;
+    if (window_) AudioListener::SetMuted(false);
     if (window_) {
         // Back to the headless ways, for whatever runs after the window in this process.
         ads::Network::Instance().SetAutoClose(true);
@@ -289,9 +291,23 @@ void WindowHost::Close() {
 void WindowHost::Attach(World& world) {
     Detach();
     world_ = &world;
+    ShowIcon();
     world.System<UiInput>();
     world.System<RenderSystem>().SetBackend(std::make_unique<Backend>(*this));
     Resize();
+}
+
+// The game's icon, from its data folder; a window without one is no fault.
+void WindowHost::ShowIcon() {
+    const std::string path = Assets::Root() + "/" + kIconFile;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!pixels) return;
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(pixels);
 }
 
 void WindowHost::Detach() {
@@ -307,7 +323,7 @@ void WindowHost::Resize() {
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w <= 0 || h <= 0) return;  // minimised
     Screen::SetResolution(w, h);
-    ads::Network::Instance().SetScreen(PhoneScreen(w, h));
+    ads::Network::Instance().SetScreen(ads::DesktopScreen(w, h));
 }
 
 // ---- The loop -----------------------------------------------------------------------
@@ -319,13 +335,14 @@ int WindowHost::Run() {
     const Uint64 began = SDL_GetPerformanceCounter();
     Uint64 last = began, shown = began;
     int status = 0;
-    for (long long frames = 0; !quit_ && !Application::QuitRequested(); ++frames) {
+    long long frames = 0;  // drawn, not counting the waits while minimised
+    while (!quit_ && !Application::QuitRequested()) {
         if (settings_.stopAfterFrames >= 0 && frames >= settings_.stopAfterFrames) break;
         if (settings_.stopAfterSeconds >= 0 && double(last - began) / frequency >= settings_.stopAfterSeconds) break;
         if (minimized_) {
             SDL_WaitEventTimeout(nullptr, 100);  // nothing runs in the background, as on a phone
             PollEvents();
-            last = SDL_GetPerformanceCounter();
+            last = shown = SDL_GetPerformanceCounter();  // the time away is not a frame
             continue;
         }
         const Uint64 start = SDL_GetPerformanceCounter();
@@ -333,6 +350,7 @@ int WindowHost::Run() {
         last = start;
         bool failed = false;
         const bool more = TakeDueScreenshots(seconds, failed);
+        ++frames;
         const Uint64 now = SDL_GetPerformanceCounter();
         stats.FrameShown(double(now - shown) / frequency);
         shown = now;
@@ -382,7 +400,9 @@ void WindowHost::Frame(double seconds) {
     if (!window_) return;
     if (mixer_) mixer_->Poll();
     PollEvents();
+    ApplyDisplaySettings();
     UpdateGamepadAxes();
+    HandOverOrbitDrag();
     SyncTextInput();
     frameSeconds_ = seconds;
     drawn_ = false;
@@ -409,7 +429,6 @@ void WindowHost::DrawFrame(const RenderFrame& frame) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w <= 0 || h <= 0) return;
-    scene_->Draw(frame, w, h, *textures_);
 
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(float(w), float(h));
@@ -420,11 +439,17 @@ void WindowHost::DrawFrame(const RenderFrame& frame) {
     mousePressed_ = false;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
+    // The widgets and the overlay are laid out first: when something of theirs hides the
+    // whole screen (a full-screen ad, a loading screen), the 3D scene under it is not drawn.
     ImDrawList& background = *ImGui::GetBackgroundDrawList();
-    if (world_) canvas_->Draw(*world_, background, world_->realtime());
-    canvas_->DrawImmediate(frame.overlay, background);
-    overlay_->Draw(background, w, h);
+    bool hidden = ImGuiOverlay::HidesScreen();
+    if (!hidden)
+        hidden = canvas_->Draw(world_, frame.overlay, background, Rect(0, 0, float(w), float(h)),
+                               world_ ? world_->realtime() : 0.0);
+    overlay_->Draw(background, w, h, frameSeconds_);
     ImGui::Render();
+    static const RenderFrame kNothing;
+    scene_->Draw(hidden ? kNothing : frame, w, h, *textures_);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
     textures_->Sweep();
@@ -471,6 +496,7 @@ void WindowHost::Handle(const SDL_Event& e) {
             mouseInside_ = true;
             canvas_->MouseAt(mouse_, true);
             if (e.motion.which != SDL_TOUCH_MOUSEID) PointerMove(kMousePointer, mouse_);
+            if (e.motion.state & SDL_BUTTON_RMASK) orbitDrag_ += Vec2(float(e.motion.xrel), float(e.motion.yrel));
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -532,7 +558,8 @@ void WindowHost::OnWindowEvent(const SDL_Event& e) {
             if (world_ && pausedByUs_) world_->SetApplicationPaused(false);
             pausedByUs_ = false;
             break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseEverything(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: OnFocus(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: OnFocus(true); break;
         case SDL_WINDOWEVENT_LEAVE:
             mouseInside_ = false;
             canvas_->MouseAt(mouse_, false);
@@ -547,9 +574,53 @@ void WindowHost::OnKey(const SDL_KeyboardEvent& e) {
         OnEditingKey(e);  // typing keys do not drive the game
         return;
     }
-    if (e.repeat) return;
+    if (e.repeat || OnWindowKey(e)) return;
     const std::string name = KeyName(e.keysym.scancode);
     if (!name.empty()) SetKey(name, down, keys_);
+}
+
+bool WindowHost::OnWindowKey(const SDL_KeyboardEvent& e) {
+    const bool f11 = e.keysym.scancode == SDL_SCANCODE_F11;
+    const bool altEnter = (e.keysym.scancode == SDL_SCANCODE_RETURN || e.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+                          (e.keysym.mod & KMOD_ALT);
+    if (!f11 && !altEnter) return false;
+    if (e.type == SDL_KEYDOWN) {
+        SetFullscreen(!IsFullscreen());
+        PlayerPrefs::SetInt(DisplayKeys::Fullscreen, IsFullscreen() ? 1 : 0);  // the settings show it too
+        applied_.fullscreen = IsFullscreen() ? 1 : 0;
+    }
+    return true;
+}
+
+// Saved settings the player chose; a key never saved leaves the window as it opened.
+// Read twice a second, so a change on the settings screen shows at once.
+void WindowHost::ApplyDisplaySettings() {
+    constexpr int kFramesBetweenReads = 30;
+    if (framesSinceSettings_++ % kFramesBetweenReads != 0) return;
+    const int full = PlayerPrefs::GetInt(DisplayKeys::Fullscreen, -1);
+    if (full >= 0 && full != applied_.fullscreen) SetFullscreen(full == 1);
+    applied_.fullscreen = full;
+    const int vsync = PlayerPrefs::GetInt(DisplayKeys::Vsync, -1);
+    if (vsync >= 0 && vsync != applied_.vsync && SDL_GL_SetSwapInterval(vsync) != 0 && vsync)
+        Log::Info(SdlError("Vsync is not available; frames are paced by the clock"));
+    applied_.vsync = vsync;
+    overlay_->SetShowFps(PlayerPrefs::GetInt(DisplayKeys::ShowFps, DisplayKeys::ShowFpsDefault) == 1);
+}
+
+bool WindowHost::IsFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void WindowHost::SetFullscreen(bool on) {
+    if (!window_ || on == IsFullscreen()) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Info(SdlError("The window cannot go full screen here"));
+    Resize();
+}
+
+void WindowHost::OnFocus(bool gained) {
+    if (!gained) ReleaseEverything();
+    AudioListener::SetMuted(!gained);
 }
 
 void WindowHost::OnEditingKey(const SDL_KeyboardEvent& e) {
@@ -597,6 +668,14 @@ void WindowHost::OnController(const SDL_Event& e) {
     }
     for (const NamedButton& b : kPadButtons)
         if (b.button == e.cbutton.button) SetKey(b.key, e.type == SDL_CONTROLLERBUTTONDOWN, padKeys_);
+}
+
+// A drag with the right mouse button turns the driving camera's orbit view.
+void WindowHost::HandOverOrbitDrag() {
+    constexpr float kDegreesPerPixel = 0.3f;
+    Input::SetAxis("OrbitX", orbitDrag_.x * kDegreesPerPixel);
+    Input::SetAxis("OrbitY", -orbitDrag_.y * kDegreesPerPixel);
+    orbitDrag_ = Vec2(0, 0);
 }
 
 void WindowHost::UpdateGamepadAxes() {

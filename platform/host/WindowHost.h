@@ -86,6 +86,7 @@ class WindowHost {
 public:
     static constexpr int kMousePointer = 0;        // the mouse's pointer id; fingers count from 1
     static constexpr double kMaxFrameSeconds = 0.25;  // longest real time one frame hands the game
+    static constexpr const char* kIconFile = "Resources/Icons/groundworks.png";  // under the data folder
 
     WindowHost();
     ~WindowHost();
@@ -129,14 +130,24 @@ private:
     void OnWindowEvent(const SDL_Event& e);
     void OnKey(const SDL_KeyboardEvent& e);
     void OnEditingKey(const SDL_KeyboardEvent& e);
+    /// F11 and Alt+Enter: the window's own keys, never the game's. True when it was one.
+    bool OnWindowKey(const SDL_KeyboardEvent& e);
+    /// Losing the focus silences the game and lets go of every control; it is no trip
+    /// to the background (which would bring an app-open ad after each Alt+Tab).
+    void OnFocus(bool gained);
     void OnController(const SDL_Event& e);
     void SetKey(const std::string& name, bool down, std::set<std::string>& held);
     void UpdateGamepadAxes();
+    void HandOverOrbitDrag();
+    void ApplyDisplaySettings();
     void PointerDown(int id, Vec2 point);
     void PointerMove(int id, Vec2 point);
     void PointerUp(int id, Vec2 point);
     void ReleaseEverything();
     void SyncTextInput();
+    void ShowIcon();
+    bool IsFullscreen() const;
+    void SetFullscreen(bool on);
     void Resize();
     void DrawFrame(const RenderFrame& frame);
     Vec2 ToScreen(float windowX, float windowY) const;
@@ -172,6 +183,12 @@ private:
     bool textInput_ = false;
 
     Vec2 mouse_{-1, -1};        // window pixels
+    Vec2 orbitDrag_{0, 0};
+    struct AppliedDisplay {
+        int fullscreen = -2;  // the saved values last applied; -1 none saved, -2 not read yet
+        int vsync = -2;
+    } applied_;
+    int framesSinceSettings_ = 0;      // right-button drag since the last frame, window pixels
     bool mouseInside_ = false;
     bool mouseDown_ = false;
     bool mousePressed_ = false;  // went down since ImGui last looked, so quick clicks count

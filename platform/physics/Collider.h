@@ -4,6 +4,9 @@
 // leaving colliders through Component::OnTriggerEnter / OnTriggerExit.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/TypeRegistry.h"
@@ -15,12 +18,16 @@ class Rigidbody;
 
 /// What a collider looks like to the physics, in the collider's own frame before scale.
 struct ShapeDesc {
-    enum class Kind { Box, Sphere, Capsule, Plane };
+    enum class Kind { Box, Sphere, Capsule, Plane, Heightfield };
     Kind kind = Kind::Box;
     Vec3 size{1, 1, 1};  // box: full edge lengths, metres
     float radius = 0.5f;  // sphere, capsule: metres
     float height = 2.0f;  // capsule: total height with both caps, metres
     int direction = 1;    // capsule axis: 0 x, 1 y, 2 z
+    // heightfield: gridPoints x gridPoints heights (row-major, z rows of x) from 0 to
+    // size.y, one grid cell size.x by size.z metres, centred on the object
+    std::shared_ptr<const std::vector<float>> heights;
+    int gridPoints = 0;
     bool operator==(const ShapeDesc&) const = default;
 };
 

@@ -21,6 +21,8 @@ public:
     /// Keeps `frame` without copying it; `frame` is left holding the one kept before.
     void Keep(RenderFrame& frame);
     const RenderFrame& lastFrame() const { return last_; }
+    /// Its draws of `object` name no object from now on (the object is going).
+    void Forget(const GameObject& object);
     int64_t framesRendered() const { return frames_; }
 
 private:

@@ -43,7 +43,7 @@ struct SunView {
 class GameObject;
 
 struct MeshDraw {
-    const GameObject* object = nullptr;  // the renderer's object (valid while it lives)
+    const GameObject* object = nullptr;  // the renderer's object; null in a kept frame once it is gone
     glm::mat4 model{1};       // mesh to world
     std::shared_ptr<const Mesh> mesh;
     Color color{1, 1, 1, 1};

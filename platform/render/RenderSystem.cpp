@@ -147,6 +147,10 @@ void RenderSystem::Fill(RenderFrame& f) {
     pending_.clear();
 }
 
+void RenderSystem::OnObjectRemoved(GameObject& object) {
+    if (recorder_) recorder_->Forget(object);
+}
+
 RenderFrame RenderSystem::BuildFrame() {
     RenderFrame f;
     Fill(f);

@@ -41,6 +41,8 @@ public:
     /// The frame as it stands now (cameras, renderers, queued draws).
     RenderFrame BuildFrame();
     void Present() override;
+    /// Forgets the object in the kept frame, whose draws name objects by pointer.
+    void OnObjectRemoved(GameObject& object) override;
 
     /// Every enabled camera on an active object, in rising depth (ties in scene order).
     std::vector<Camera*> Cameras();

@@ -3,6 +3,8 @@
 // mipmaps are left out.
 #include "platform/render/Texture.h"
 
+#include "platform/core/InsideFolder.h"
+
 #include <stb_image.h>
 
 #include <algorithm>
@@ -135,11 +137,18 @@ std::shared_ptr<Texture> LoadPng(std::string_view name) {
         return nullptr;
     }
     const std::string& folder = State().folder;
-    const std::string path = (folder.empty() ? AssetRegistry::ResourceFolder("Textures") : folder) + "/" + std::string(name);
+    const std::string base = folder.empty() ? AssetRegistry::ResourceFolder("Textures") : folder;
+    const std::string shown = base + "/" + std::string(name);
+    std::string why;
+    const std::optional<std::string> path = ResolveInside(base, std::string(name), why);
+    if (!path) {
+        Log::Error("Texture: [" + shown + "] " + why);
+        return nullptr;
+    }
     int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    unsigned char* data = stbi_load(path->c_str(), &w, &h, &channels, 4);
     if (!data) {
-        Log::Error("Texture: [" + path + "] could not be read: " + stbi_failure_reason());
+        Log::Error("Texture: [" + shown + "] could not be read: " + stbi_failure_reason());
         return nullptr;
     }
     auto t = std::make_shared<Texture>();

@@ -36,7 +36,7 @@ public:
     /// Makes `texture` findable under `name` (replacing one of that name).
     static void Register(const std::string& name, std::shared_ptr<Texture> texture);
     /// The folder PNG names are read from (empty, the default: Resources/Textures/ under
-    /// the game's data folder).
+    /// the game's data folder). A name that leads outside it, through a link too, is refused.
     static void SetFolder(std::string folder);
     /// A texture of one colour, `size` pixels square.
     static std::shared_ptr<Texture> Solid(const Color& color, int size = kGeneratedSize);

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/InsideFolder.h"
 #include "platform/scene/Resources.h"
+#include "platform/scene/SceneJson.h"
 
 namespace gw {
 namespace {
@@ -52,6 +54,19 @@ std::string Assets::ModelFolder() {
 }
 std::string Assets::BuildSettingsPath() {
     return Under("Scenes", "build", ".json");
+}
+
+Loaded<std::string> Assets::ReadFile(const std::string& path) {
+    const std::string& root = RootDir();
+    const bool under = root.empty() || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                                        path[root.size()] == '/');
+    if (!under) return Loaded<std::string>::Fail(path + ": not a path in the data folder " + root);
+    std::string why;
+    const auto real = ResolveInside(root, root.empty() ? path : path.substr(root.size() + 1), why);
+    if (!real) return Loaded<std::string>::Fail(path + ": " + why);
+    std::string text;
+    if (!ReadTextFile(*real, text)) return Loaded<std::string>::Fail(path + ": cannot be read");
+    return {std::move(text), {}};
 }
 
 Loaded<std::string> FindAssetRoot(std::optional<std::string> override, std::string sourceDir,

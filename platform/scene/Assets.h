@@ -26,6 +26,10 @@ class Assets {
     static std::string ModelFolder();
     /// Root()/Scenes/build.json
     static std::string BuildSettingsPath();
+    /// The text of a file named by one of the paths above. It must be a file that stays
+    /// inside the data folder once links are followed; otherwise the error names the path
+    /// and why ("no such file", "is a folder, not a file", "leads outside ...").
+    static Loaded<std::string> ReadFile(const std::string& path);
 };
 
 /// The data folder for the executable: `override` (--assets DIR) when given, else

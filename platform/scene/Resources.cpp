@@ -71,7 +71,10 @@ Loaded<std::shared_ptr<Prefab>> Resources::Find(std::string_view name) {
         return {prefab, {}};
     }
     Reading().emplace(name);
-    const PlanResult plan = SceneReader::ReadFile(Assets::PrefabPath(name), FileKind::Prefab);
+    const std::string path = Assets::PrefabPath(name);
+    const Loaded<std::string> text = Assets::ReadFile(path);
+    const PlanResult plan =
+        text ? SceneReader::Parse(*text.value, path, FileKind::Prefab) : PlanResult::Fail(text.error);
     Reading().erase(Reading().find(name));
     if (!plan) return Result::Fail(plan.error);
     prefab->plan = *plan.value;

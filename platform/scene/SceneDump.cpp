@@ -122,7 +122,7 @@ OJson SceneDump::Json(const World& world) {
 }
 
 std::string SceneDump::Text(const World& world, int indent) {
-    return Json(world).dump(indent);
+    return Json(world).dump(indent, ' ', false, OJson::error_handler_t::replace);
 }
 
 }  // namespace gw

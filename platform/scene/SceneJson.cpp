@@ -1,61 +1,25 @@
 #include "platform/scene/SceneJson.h"
 
+#include "platform/json/StrictJson.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
-#include <vector>
 
 namespace gw {
-namespace {
-
-// nlohmann reports "...parse error at line 3, column 7: <reason>"; keep the reason.
-std::string Reason(const std::string& what) {
-    const size_t column = what.find("column ");
-    if (column == std::string::npos) return what;
-    const size_t colon = what.find(": ", column);
-    return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
-// The library counts lines and columns itself; fall back to the byte offset.
-std::string Position(const std::string& what, size_t byte) {
-    const size_t at = what.find("at line ");
-    const size_t colon = at == std::string::npos ? at : what.find(':', at);
-    if (colon != std::string::npos) return what.substr(at + 3, colon - at - 3);
-    return "byte " + std::to_string(byte);
-}
-
-}  // namespace
 
 Json ParseSceneJson(std::string_view text, const std::string& file) {
-    // The library keeps the last of two equal keys; a second "fields" would silently
-    // drop the first, so a repeated key is an error.
-    std::vector<std::set<std::string>> keys;
-    std::string repeated;
-    auto watch = [&](int, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start)
-            keys.emplace_back();
-        else if (event == Json::parse_event_t::object_end && !keys.empty())
-            keys.pop_back();
-        else if (event == Json::parse_event_t::key && !keys.empty() &&
-                 !keys.back().insert(parsed.get<std::string>()).second && repeated.empty())
-            repeated = parsed.get<std::string>();
-        return true;
-    };
-    try {
-        Json doc = Json::parse(text.begin(), text.end(), watch);
-        if (!repeated.empty())
-            throw SceneFault(file + ": the key \"" + repeated +
-                             "\" appears twice in one JSON object");
-        return doc;
-    } catch (const Json::parse_error& e) {
-        throw SceneFault(file + ": " + Position(e.what(), e.byte) +
-                         ": malformed JSON: " + Reason(e.what()));
-    }
+    json::ParseProblem problem;
+    std::optional<Json> doc = json::Parse(text, problem);
+    if (doc) return std::move(*doc);
+    if (problem.position.empty()) throw SceneFault(file + ": " + problem.reason);
+    throw SceneFault(file + ": " + problem.position + ": malformed JSON: " + problem.reason);
 }
 
 bool ReadTextFile(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream text;
@@ -66,13 +30,14 @@ bool ReadTextFile(const std::string& path, std::string& out) {
 
 std::string UnreadableFile(const std::string& path) {
     std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return path + ": is a folder, not a file";
     return path + (std::filesystem::exists(path, ec) ? ": cannot be read" : ": no such file");
 }
 
 std::string DescribeJson(const Json& value) {
     if (value.is_array()) return "a list of " + std::to_string(value.size()) + " values";
     if (value.is_object()) return "a JSON object";
-    std::string text = value.dump();
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return text;
 }

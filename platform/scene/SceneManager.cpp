@@ -64,7 +64,9 @@ LoadResult SceneManager::LoadSceneNow(const std::string& name) {
 LoadResult SceneManager::LoadSceneNow(World& world, const std::string& name) {
     if (!IsSafeAssetName(name)) return LoadResult::Fail("\"" + name + "\" is not a scene name");
     // The whole file is checked before the current scene goes away.
-    const PlanResult plan = SceneReader::ReadFile(Assets::ScenePath(name));
+    const std::string path = Assets::ScenePath(name);
+    const Loaded<std::string> text = Assets::ReadFile(path);
+    const PlanResult plan = text ? SceneReader::Parse(*text.value, path) : PlanResult::Fail(text.error);
     if (!plan) return LoadResult::Fail(plan.error);
     world.DestroySceneObjects();
     Log::EndScene(world.realtime());
@@ -99,10 +101,10 @@ int SceneManager::GetActiveSceneId(const World& world) {
 Loaded<BuildSettings> SceneManager::ReadBuildSettings() {
     using Result = Loaded<BuildSettings>;
     const std::string path = Assets::BuildSettingsPath();
-    std::string text;
-    if (!ReadTextFile(path, text)) return Result::Fail(UnreadableFile(path));
+    const Loaded<std::string> text = Assets::ReadFile(path);
+    if (!text) return Result::Fail(text.error);
     try {
-        const Json doc = ParseSceneJson(text, path);
+        const Json doc = ParseSceneJson(*text.value, path);
         if (!doc.is_object())
             return Result::Fail(path + ": expected {\"firstScene\": \"<scene name>\"}");
         CheckKeys(doc, {"firstScene", "startupResource"}, path);

@@ -83,6 +83,8 @@ void SetFields(const ScenePlan& plan, size_t i, const LiveScene& live) {
     for (size_t c = 0; c < spec.components.size(); ++c) {
         const PlanComponent& pc = spec.components[c];
         Component& component = *live.components[i][c];
+        for (const FieldInfo& f : pc.type->fields)
+            if (f.nameReferences) f.nameReferences(component);  // fields the file leaves out too
         for (const PlanField& f : pc.fields) {
             const FieldInfo* info = pc.type->FindField(f.name);
             try {

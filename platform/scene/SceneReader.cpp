@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/scene/Assets.h"
 #include "platform/scene/Resources.h"
@@ -25,6 +26,10 @@ void Shift(PlanValue& v, int offset) {
             Shift(e.argument, offset);
         }
 }
+
+// Objects nest at most this deep (a root is level 1). No scene of ours comes near it;
+// the engine walks hierarchies by recursion, so a file may not build a deeper one.
+constexpr int kMaxLevels = 100;
 
 bool IsValidId(const std::string& id) {
     return !id.empty() && id.find_first_of("/:@") == std::string::npos;
@@ -51,9 +56,9 @@ class PlanBuilder {
         CheckKeys(doc, {"objects"}, File());
         if (!doc.contains("objects") || !doc["objects"].is_array())
             throw SceneFault(File() + ": expected \"objects\": a list of objects");
-        Entries(doc["objects"], -1);
+        Entries(doc["objects"], -1, 1);
         ResolveParents();
-        CheckLoops();
+        CheckLevels();
         const ValueReader reader(*plan_, ids_);
         ReadFields(reader);
         for (const OverrideJob& job : overrides_)
@@ -90,11 +95,11 @@ class PlanBuilder {
         throw SceneFault(At(id) + ", field \"" + field + "\": " + what);
     }
 
-    void Entries(const Json& list, int parent) {
-        for (const Json& entry : list) Entry(entry, parent);
+    void Entries(const Json& list, int parent, int level) {
+        for (const Json& entry : list) Entry(entry, parent, level);
     }
 
-    void Entry(const Json& j, int parent) {
+    void Entry(const Json& j, int parent, int level) {
         const std::string number = "#" + std::to_string(++entries_);
         if (!j.is_object())
             throw SceneFault(File() + ": object " + number + ": expected a JSON object, got " +
@@ -121,7 +126,9 @@ class PlanBuilder {
             if (!j["children"].is_array())
                 Fail(id, "children",
                      "expected a list of objects, got " + DescribeJson(j["children"]));
-            Entries(j["children"], index);
+            if (level >= kMaxLevels && !j["children"].empty())
+                Fail(id, "children", TooDeep());
+            Entries(j["children"], index, level + 1);
         }
     }
 
@@ -169,6 +176,9 @@ class PlanBuilder {
             if (!ok)
                 Fail(id, std::string("transform.") + key,
                      "expected a list of 3 numbers, got " + DescribeJson(v));
+            for (const Json& n : v)
+                if (std::string why = FieldTraits<Vec3>::Type().OutOfRange(n.get<double>()); !why.empty())
+                    Fail(id, std::string("transform.") + key, why);
             *out = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
         }
     }
@@ -262,13 +272,32 @@ class PlanBuilder {
         }
     }
 
-    void CheckLoops() const {
+    static std::string TooDeep() {
+        return "objects nest more than " + std::to_string(kMaxLevels) + " levels deep here";
+    }
+
+    // Each object's level in one pass: walk up to an object whose level is known, then
+    // number the walk on the way back. Meeting the walk itself is a loop.
+    void CheckLevels() const {
         const auto& objects = plan_->objects;
+        constexpr int kUnknown = 0, kOnWalk = -1;
+        std::vector<int> level(objects.size(), kUnknown);
+        std::vector<int> walk;
         for (size_t i = 0; i < objects.size(); ++i) {
-            int at = objects[i].parent;
-            for (size_t steps = 0; at >= 0; ++steps, at = objects[at].parent)
-                if (steps > objects.size())
-                    Fail(objects[i].id, "parent", "the parents form a loop");
+            walk.clear();
+            int at = static_cast<int>(i);
+            while (at >= 0 && level[at] == kUnknown) {
+                level[at] = kOnWalk;
+                walk.push_back(at);
+                at = objects[at].parent;
+            }
+            if (at >= 0 && level[at] == kOnWalk)
+                Fail(objects[at].id, "parent", "the parents form a loop");
+            int next = at >= 0 ? level[at] + 1 : 1;
+            for (auto it = walk.rbegin(); it != walk.rend(); ++it, ++next) {
+                level[*it] = next;
+                if (next > kMaxLevels) Fail(objects[*it].id, "parent", TooDeep());
+            }
         }
     }
 

@@ -20,10 +20,14 @@ PlanValue ValueReader::Value(const Json& v, const FieldType& type, const Where& 
             return out;
         case Kind::Int:
             if (!v.is_number_integer()) Expected(where, type, v);
+            if (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(INT64_MAX))
+                Fail(where, DescribeJson(v) + " is out of range " + type.IntRange());
+            if (std::string why = type.OutOfRange(v.get<int64_t>()); !why.empty()) Fail(where, why);
             out.value = v.get<int64_t>();
             return out;
         case Kind::Float:
             if (!v.is_number()) Expected(where, type, v);
+            if (std::string why = type.OutOfRange(v.get<double>()); !why.empty()) Fail(where, why);
             out.value = v.get<double>();
             return out;
         case Kind::String:
@@ -58,6 +62,7 @@ PlanValue ValueReader::Vector(const Json& v, const FieldType& type, int size,
     PlanValue::List items;
     for (const Json& e : v) {
         if (!e.is_number()) Expected(where, type, v);
+        if (std::string why = type.OutOfRange(e.get<double>()); !why.empty()) Fail(where, why);
         PlanValue n;
         n.value = e.get<double>();
         items.push_back(std::move(n));
@@ -84,7 +89,7 @@ PlanValue ValueReader::ComponentRef(const Json& v, const FieldType& type,
     const int object = Object(id, where);
     if (!typeName.empty()) {
         const TypeInfo* named = TypeRegistry::Instance().Find(typeName);
-        if (!named) Fail(where, "unknown type \"" + typeName + "\" in " + v.dump());
+        if (!named) Fail(where, "unknown type \"" + typeName + "\" in " + DescribeJson(v));
         if (!named->IsA(type.refType)) Fail(where, typeName + " is not a " + type.refType);
     }
     const int component = ComponentOf(object, typeName.empty() ? type.refType : typeName);

@@ -3,14 +3,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/json/StrictJson.h"
+
 namespace gw::sdk {
 
 std::optional<Json> ParseJson(std::string_view text, std::string& error) {
-    Json parsed = Json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) {
-        error = "is not valid JSON";
-        return std::nullopt;
-    }
+    json::ParseProblem problem;
+    std::optional<Json> parsed = json::Parse(text, problem);
+    if (!parsed) error = "is not valid JSON: " + problem.Text();
     return parsed;
 }
 

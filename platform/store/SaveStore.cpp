@@ -12,6 +12,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/PrivateFiles.h"
+#include "platform/core/Utf8.h"
 #include "platform/store/DamagedFile.h"
 #include "platform/store/SaveWriter.h"
 
@@ -337,7 +338,7 @@ bool SaveStore::SetFloat(std::string_view key, float value) {
 }
 
 bool SaveStore::SetString(std::string_view key, std::string_view value) {
-    return Put(key, std::string(value));
+    return Put(key, ValidUtf8(value));  // the file holds only well-formed text
 }
 
 std::int32_t SaveStore::GetInt(std::string_view key, std::int32_t defaultValue) {
@@ -349,7 +350,7 @@ float SaveStore::GetFloat(std::string_view key, float defaultValue) {
 }
 
 std::string SaveStore::GetString(std::string_view key, std::string_view defaultValue) {
-    return Read<std::string>(key, std::string(defaultValue));
+    return ValidUtf8(Read<std::string>(key, std::string(defaultValue)));  // a damaged file may hold any bytes
 }
 
 bool SaveStore::Put(std::string_view key, const PrefValue& value) {

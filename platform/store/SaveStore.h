@@ -62,7 +62,7 @@ class SaveStore {
     bool SetInt(std::string_view key, std::int32_t value);
     /// As SetInt. NaN is refused, since the database cannot hold it.
     bool SetFloat(std::string_view key, float value);
-    /// As SetInt. The text is stored byte for byte.
+    /// As SetInt. The text is stored as well-formed UTF-8 (bad bytes become U+FFFD).
     bool SetString(std::string_view key, std::string_view value);
 
     /// The stored int, or `defaultValue` when the key is absent or holds another type.

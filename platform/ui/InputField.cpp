@@ -1,5 +1,7 @@
 #include "platform/ui/InputField.h"
 
+#include "platform/core/Utf8.h"
+
 namespace gw {
 namespace {
 
@@ -21,7 +23,7 @@ std::string InputField::Limit(const std::string& text) const {
 }
 
 void InputField::Set(const std::string& text, bool notify) {
-    std::string next = Limit(text);
+    std::string next = Limit(ValidUtf8(text));  // typed or pasted bytes may be anything
     if (next == text_) return;
     text_ = std::move(next);
     if (notify) onValueChanged.Invoke(FieldValue(text_));
@@ -37,7 +39,7 @@ bool InputField::Type(const std::string& typed) {
     return true;
 }
 
-void InputField::Awake() { text_ = Limit(text_); }
+void InputField::Awake() { text_ = Limit(ValidUtf8(text_)); }
 
 void InputField::Describe(TypeBuilder<InputField>& type) {
     type.Base<Selectable>()

@@ -1,4 +1,6 @@
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/MixerAudioBackend.h"
@@ -164,6 +166,39 @@ TEST(MixerAudioBackendTest, PlaysAndStopsVoicesOnTheDummyDevice) {
     EXPECT_FALSE(mixer.IsSounding(a));
     EXPECT_TRUE(mixer.IsSounding(b)) << "stopping one voice leaves the other";
     mixer.Stop(a);  // twice: ignored
+    Log::SetEcho(true);
+}
+
+// The device opened on its own thread: voices started meanwhile carry on once it is
+// open, whichever comes first; what was stopped or is over by then does not sound.
+TEST(MixerAudioBackendTest, VoicesStartedWhileTheDeviceOpensCarryOnOnceItIsOpen) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Log::SetEcho(false);
+    MixerAudioBackend mixer;
+    mixer.OpenInBackground();
+    mixer.SetMasterVolume(0.5f);
+    const VoiceId loop = mixer.Start(*AudioClip::Find("noise:5"), true, 1.0f);
+    const VoiceId paused = mixer.Start(*AudioClip::Find("tone:440:5"), false, 1.0f);
+    mixer.Pause(paused);
+    const VoiceId stopped = mixer.Start(*AudioClip::Find("tone:660:5"), false, 1.0f);
+    mixer.Stop(stopped);
+    const VoiceId brief = mixer.Start(*AudioClip::Find("tone:880:0.01"), false, 1.0f);
+    ASSERT_TRUE(loop && paused && stopped && brief) << "voices have ids before the device opens";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the brief one is over
+    for (int i = 0; i < 500 && mixer.isOpening(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        mixer.Poll();
+    }
+    if (!mixer.isOpen()) GTEST_SKIP() << "SDL's dummy audio driver could not be opened";
+    mixer.Poll();
+    EXPECT_TRUE(mixer.IsSounding(loop));
+    EXPECT_TRUE(mixer.IsSounding(paused)) << "kept on its channel, paused";
+    EXPECT_FALSE(mixer.IsSounding(stopped));
+    EXPECT_FALSE(mixer.IsSounding(brief));
+    mixer.Resume(paused);
+    mixer.Stop(loop);
+    EXPECT_FALSE(mixer.IsSounding(loop));
+    EXPECT_TRUE(mixer.IsSounding(paused));
     Log::SetEcho(true);
 }
 

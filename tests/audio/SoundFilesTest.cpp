@@ -23,7 +23,7 @@ std::vector<unsigned char> Wav(uint16_t format, uint16_t channels, uint32_t rate
     std::vector<unsigned char> b;
     auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i))); };
     auto u16 = [&](uint16_t v) { b.push_back(v & 0xff); b.push_back(static_cast<unsigned char>(v >> 8)); };
-    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(t[i])); };
     tag("RIFF");
     u32(static_cast<uint32_t>(36 + data.size()));
     tag("WAVE");

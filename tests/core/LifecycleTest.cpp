@@ -336,3 +336,100 @@ TEST_F(LifecycleTest, RemovingObjectsDuringUpdateIsSafeAndTheyGetNoMoreCalls) {
 
 }  // namespace
 }  // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+// Runs a chosen action from its Update, once: what one script does to others mid-pass.
+class Switcher : public Script {
+    GW_TYPE(Switcher)
+public:
+    std::function<void()> once;
+    void Update() override {
+        if (once) std::exchange(once, nullptr)();
+    }
+};
+
+// A pass visits scripts in creation order and looks at each one as it reaches it.
+struct PassCase {
+    const char* name;
+    std::function<void(Probe& early, Probe& late)> act;  // run between `early` and `late`
+    std::vector<std::string> thisFrame;                  // the Update calls of that frame
+    std::vector<std::string> nextFrame;
+};
+
+class PassRulesTest : public LifecycleTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(PassRulesTest, UpdateSeesChangesMadeEarlierInItsPass) {
+    const PassCase& c = GetParam();
+    Probe& early = Make("early");
+    Switcher& s = world.CreateObject("switcher").AddComponent<Switcher>();
+    Probe& late = Make("late");
+    Frames(1);
+    log.entries.clear();
+    s.once = [&] { c.act(early, late); };
+    Frames(1);
+    EXPECT_EQ(Only(".Update"), c.thisFrame);
+    log.entries.clear();
+    Frames(1);
+    EXPECT_EQ(Only(".Update"), c.nextFrame);
+}
+
+const PassCase kPassCases[] = {
+    {"DisablingALaterScriptSkipsIt", [](Probe&, Probe& l) { l.SetEnabled(false); },
+     {"early.Update"}, {"early.Update"}},
+    {"DeactivatingALaterObjectSkipsIt", [](Probe&, Probe& l) { l.gameObject().SetActive(false); },
+     {"early.Update"}, {"early.Update"}},
+    {"DestroyingALaterObjectAtOnceSkipsIt", [](Probe&, Probe& l) { l.world().DestroyImmediate(l.gameObject()); },
+     {"early.Update"}, {"early.Update"}},
+    {"DisablingAnEarlierScriptTakesEffectNextFrame", [](Probe& e, Probe&) { e.SetEnabled(false); },
+     {"early.Update", "late.Update"}, {"late.Update"}},
+    {"OffAndOnAgainInOnePassIsOneCall",
+     [](Probe& e, Probe& l) {
+         e.SetEnabled(false), e.SetEnabled(true);
+         l.gameObject().SetActive(false), l.gameObject().SetActive(true);
+     },
+     {"early.Update", "late.Update"}, {"early.Update", "late.Update"}},
+};
+INSTANTIATE_TEST_SUITE_P(Pass, PassRulesTest, ::testing::ValuesIn(kPassCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LifecycleTest, ScriptsEnabledDuringAPassRunByCreationOrder) {
+    Probe& early = Make("early");
+    Switcher& s = world.CreateObject("switcher").AddComponent<Switcher>();
+    Probe& late = Make("late");
+    Frames(1);
+    early.SetEnabled(false);
+    late.gameObject().SetActive(false);
+    log.entries.clear();
+    s.once = [&] {
+        late.gameObject().SetActive(true);  // behind the pass: runs in it
+        early.SetEnabled(true);             // already passed: runs from the next frame
+    };
+    Frames(2);
+    EXPECT_EQ(Only(".Update"), (std::vector<std::string>{"late.Update", "early.Update", "late.Update"}));
+}
+
+// Overrides reached through a base class, or declared private, still run.
+class PrivateLate : public Probe {
+    GW_TYPE(PrivateLate)
+private:
+    void LateUpdate() override {
+        if (gLog) gLog->Add("private.LateUpdate");
+    }
+};
+class InheritsProbe : public Probe {};
+
+TEST_F(LifecycleTest, OverridesThroughBasesAndPrivateOnesAreCalled) {
+    world.CreateObject("a").AddComponent<PrivateLate>().label = "a";
+    world.CreateObject("b").AddComponent<InheritsProbe>().label = "b";
+    Frames(1);
+    EXPECT_EQ(Only("LateUpdate"), (std::vector<std::string>{"private.LateUpdate", "b.LateUpdate"}));
+    EXPECT_EQ(Only("FixedUpdate").size(), 0u);  // a frame of 1/60 s has no fixed step yet
+    Frames(1);
+    EXPECT_EQ(Only("a.Update").size(), 2u);
+    EXPECT_EQ(Only("b.FixedUpdate").size(), 1u);
+}
+
+}  // namespace
+}  // namespace gw::test

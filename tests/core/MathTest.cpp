@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
 #include "platform/core/Application.h"
 #include "platform/core/Math.h"
+#include "tests/support/TempDir.h"
 
 namespace gw {
 namespace {
@@ -31,6 +37,32 @@ TEST(Application, OpensOnlyHttpAndHttps) {
                             "https://", "ftp://example.org", "https://x\n"})
         EXPECT_FALSE(Application::OpenURL(bad)) << bad;
     EXPECT_EQ(opened.size(), 2u);
+}
+
+// The opener is started for real, from a stand-in xdg-open that notes its process id and
+// ends; once it has ended, nothing of it may stay behind as a finished child.
+TEST(Application, TheOpenerIsReapedOnceItEnds) {
+    test::TempDir dir;
+    test::WriteBytes(dir.File("xdg-open"), "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/pid\"\n");
+    std::filesystem::permissions(dir.File("xdg-open"), std::filesystem::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir.path + ":" + oldPath).c_str(), 1);
+    Application::SetUrlOpener({});  // the system opener
+    EXPECT_TRUE(Application::OpenURL("https://example.org/"));
+    setenv("PATH", oldPath.c_str(), 1);
+    std::string pid;
+    for (int i = 0; i < 500 && pid.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        pid = test::ReadBytes(dir.File("pid"));
+    }
+    ASSERT_FALSE(pid.empty()) << "the opener did not run";
+    pid.erase(pid.find_last_not_of("\n") + 1);
+    bool gone = false;
+    for (int i = 0; i < 500 && !gone; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        gone = !std::filesystem::exists("/proc/" + pid);
+    }
+    EXPECT_TRUE(gone) << "process " << pid << " stayed behind as a zombie";
 }
 
 TEST(Random, RangeStaysInsideAndIsReproducible) {

@@ -36,6 +36,19 @@ public:
         missing->SetActive(true);
         Note("m2");
     }
+    Sequence StopsEveryone() {
+        Note("inner");
+        StopAllSequences();  // the outer sequence is mid-step too
+        co_await Wait(0.1);
+        Note("inner never");
+    }
+    Sequence StartsOneThatStopsEveryone() {
+        Note("outer");
+        StartSequence(StopsEveryone());
+        Note("outer goes on");  // the step runs on to its wait
+        co_await Wait(0.1);
+        Note("outer never");
+    }
     Sequence ZeroWaits() {
         for (int i = 0; i < 3; ++i) {
             Note("z");
@@ -173,6 +186,13 @@ TEST_F(SequenceTest, ResumesAtMostOncePerFrame) {
     EXPECT_EQ(log.entries[0].frame - begin, 0);
     EXPECT_EQ(log.entries[1].frame - begin, 1);
     EXPECT_EQ(log.entries[2].frame - begin, 2);
+}
+
+TEST_F(SequenceTest, StoppingASequenceWhoseStepStartedTheRunningOneEndsItAfterItsStep) {
+    runner->StartSequence(runner->StartsOneThatStopsEveryone());
+    Frames(30);
+    EXPECT_EQ(log.Names(), (std::vector<std::string>{"outer", "inner", "outer goes on"}));
+    EXPECT_EQ(world.LiveSequenceCount(), 0u);
 }
 
 TEST_F(SequenceTest, StopAllSequencesStopsOnlyThisScriptsOnes) {

@@ -17,6 +17,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/ads/Network.h"
+#include "platform/render/Texture.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Text.h"
 #include "tests/support/WorldFixture.h"
@@ -37,10 +38,12 @@ public:
         sdk::Reset();
         Resources::ClearCache();
         Assets::SetRoot(GW_SOURCE_DIR);
+        Texture::SetFolder(GW_SOURCE_DIR "/Resources/Textures");  // the menu's pictures, for the way out
     }
     ~GamePlayFixture() override {
         sdk::Reset();
         Assets::SetRoot("");
+        Texture::SetFolder(".");
         PlayerPrefs::ResetForTests();
     }
 

@@ -3,6 +3,7 @@
 #include "platform/host/Automation.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
 #include "tests/support/WorldFixture.h"
 
 namespace gw::test {
@@ -68,7 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"UnknownOperation", "call Canvas/Open:Button.Explode", "no operation 'Explode'"},
                       BadLine{"UnknownValue", "set Nothing.Here 1", "no process-wide value"},
                       BadLine{"NoButton", "click Canvas/Label", "has no button"},
-                      BadLine{"UnknownExpectation", "expect colour Canvas red", "unknown expectation"}),
+                      BadLine{"UnknownExpectation", "expect colour Canvas red", "unknown expectation"},
+                      BadLine{"FramesWithoutEnd", "frames 9223372036854775807", "frames takes a whole number from 0 to"},
+                      BadLine{"WaitWithoutEnd", "wait 1e13", "wait takes a number of seconds from 0 to"},
+                      BadLine{"WaitThatOverflows", "wait 1e300", "wait takes a number of seconds from 0 to"},
+                      BadLine{"MoveOffTheMap", "move Canvas/Panel 1e300 0 0", "move takes x y z"},
+                      BadLine{"SliderPastAFloat", "slider Canvas/Panel 1e39", "slider takes a number"},
+                      BadLine{"LevelPastItsRange", "set LevelSelection.LevelNO 2147483648",
+                              "takes a whole number from -2147483648 to 2147483647"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(AutomationTest, OpenQuoteIsAMalformedLine) {
@@ -87,6 +95,22 @@ TEST_F(AutomationTest, DumpPrintsTheSceneTreeAndState) {
     EXPECT_EQ(r.exitCode, 0);
     for (const char* part : {"\"Canvas/Label\"", "\"Hello\"", "\"timeScale\"", "\"keptAlive\"", "\"prefs\""})
         EXPECT_NE(out.str().find(part), std::string::npos) << part;
+}
+
+TEST_F(AutomationTest, DumpWritesTextThatIsNotUtf8AsReplacements) {
+    PlayerPrefs::SetString("Username", "\xFF\xFE");  // typed into the profile name
+    world.Find("Canvas/Label")->GetComponent<Text>()->text = "A\xFF";
+    const auto r = Run("dump\n");
+    EXPECT_EQ(r.exitCode, 0) << err.str();
+    EXPECT_NE(out.str().find("\"\xEF\xBF\xBD\xEF\xBF\xBD\""), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\"A\xEF\xBF\xBD\""), std::string::npos);
+}
+
+TEST_F(AutomationTest, DumpListsTheAddressesOpened) {
+    Application::SetUrlOpener([](const std::string&) { return true; });
+    Application::OpenURL("https://example.org/privacy");
+    Run("dump\n");
+    EXPECT_NE(out.str().find("\"openedUrls\": [\n    \"https://example.org/privacy\""), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -73,6 +73,16 @@ TEST_F(LevelSelectionTest, CompletingALevelOpensTheNextLevelsButton) {
     EXPECT_EQ(LevelSelection::LevelNO, 5);
 }
 
+TEST_F(LevelSelectionTest, CompletedLevelsCarryATickAndOthersNone) {
+    PlayerData::RecordLevelCompletion(0);
+    PlayerData::RecordLevelCompletion(4);
+    StartIn("LevelSelection");
+    ToLevelPanel();
+    for (int card = 1; card <= 10; ++card)
+        EXPECT_EQ(Active("Canvas/Levels/Level" + std::to_string(card) + "/Done"), card == 1 || card == 5) << card;
+    EXPECT_FALSE(Active("Canvas/Levels/Level6/Lock")) << "the next one is open, and not ticked";
+}
+
 TEST_F(LevelSelectionTest, AnyModeLeadsToTheSameLevelPanelAfterFourAndAHalfSeconds) {
     for (const char* mode : {"Canvas/Modes/CareerButton", "Canvas/Modes/FreeDriveButton"}) {
         StartIn("LevelSelection");

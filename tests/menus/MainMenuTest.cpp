@@ -1,5 +1,7 @@
 // The main menu on its own scene: the opening ad cover, the profile display, the
 // driving-control choice, the panels, the reward and the web pages.
+#include "platform/host/DisplayKeys.h"
+#include "tests/support/TempDir.h"
 #include <climits>
 
 #include "Scenes/scripts/MainMenu.h"
@@ -35,8 +37,8 @@ TEST_F(MainMenuTest, FirstLaunchShowsTheDefaults) {
     EXPECT_EQ(TextOf("Canvas/Menu/Cash"), "0");
     EXPECT_EQ(TextOf("Canvas/Menu/Name"), "Guest");
     EXPECT_EQ(TextOf("Canvas/Menu/Age"), "0");
-    EXPECT_EQ(SpriteOf("Canvas/Menu/Avatar"), "solid:#7f8c99") << "the scene's own picture";
-    EXPECT_EQ(SpriteOf("Canvas/Menu/Flag"), "solid:#aab4bf");
+    EXPECT_EQ(SpriteOf("Canvas/Menu/Avatar"), "avatar-none.png") << "the scene's own picture";
+    EXPECT_EQ(SpriteOf("Canvas/Menu/Flag"), "flag-none.png");
     EXPECT_EQ(Highlights(), std::vector<bool>({true, false, false}));
     EXPECT_EQ(VehicleControls::mode(), MobileControlMode::SteeringWheel);
     EXPECT_EQ(ErrorCount(), 0);
@@ -72,8 +74,8 @@ TEST_P(AvatarDisplayTest, OnlyAPictureInTheListIsShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, AvatarDisplayTest,
-                         ::testing::Values(PictureCase{2, "gradient:#e0604f:#7a261c"}, PictureCase{0, "gradient:#f2b233:#8a5a12"},
-                                           PictureCase{4, "solid:#7f8c99"}, PictureCase{-1, "solid:#7f8c99"}));
+                         ::testing::Values(PictureCase{2, "avatar2.png"}, PictureCase{0, "avatar0.png"},
+                                           PictureCase{4, "avatar-none.png"}, PictureCase{-1, "avatar-none.png"}));
 
 TEST_F(MainMenuTest, StoredProfileIsShown) {
     PlayerPrefs::SetString(SavedKeys::Username, "Ana");
@@ -85,7 +87,7 @@ TEST_F(MainMenuTest, StoredProfileIsShown) {
     EXPECT_EQ(TextOf("Canvas/Menu/Name"), "Ana");
     EXPECT_EQ(TextOf("Canvas/Menu/Age"), "37");
     EXPECT_EQ(TextOf("Canvas/Menu/Cash"), "1500");
-    EXPECT_EQ(SpriteOf("Canvas/Menu/Flag"), "stripes:black:#f0c000:5");
+    EXPECT_EQ(SpriteOf("Canvas/Menu/Flag"), "flag3.png");
     EXPECT_EQ(Highlights(), std::vector<bool>({false, true, false}));
     EXPECT_EQ(VehicleControls::mode(), MobileControlMode::TouchButtons);
 }
@@ -175,6 +177,46 @@ TEST_F(MainMenuTest, PlayLeavesForLevelSelectionAfterTheAdBreak) {
     EXPECT_EQ(Scene(), "MainMenu");
     GameSeconds(0.2);
     EXPECT_EQ(Scene(), "LevelSelection");
+}
+
+}  // namespace
+}  // namespace groundworks::test
+
+namespace groundworks::test {
+namespace {
+
+// The window options on the settings screen are saved at once and read back after a
+// restart of the game (a new store on the same file).
+TEST_F(MainMenuTest, WindowOptionsAreSavedAndSurviveARestart) {
+    gw::test::TempDir dir;
+    std::string error;
+    auto store = SaveStore::Open(dir.File("prefs.db"), &error);
+    ASSERT_TRUE(store) << error;
+    PlayerPrefs::Use(store.get());
+    OpenMenu();
+    Click("Canvas/Menu/SettingsButton");
+    EXPECT_EQ(TextOf("Canvas/Settings/DisplayOptions/Fullscreen/Label"), "Full screen: off");
+    EXPECT_EQ(TextOf("Canvas/Settings/DisplayOptions/Vsync/Label"), "Vsync: on");
+    Click("Canvas/Settings/DisplayOptions/Fullscreen");
+    Click("Canvas/Settings/DisplayOptions/Vsync");
+    Click("Canvas/Settings/DisplayOptions/FrameRate");
+    EXPECT_EQ(TextOf("Canvas/Settings/DisplayOptions/Fullscreen/Label"), "Full screen: on");
+    EXPECT_EQ(TextOf("Canvas/Settings/DisplayOptions/Vsync/Label"), "Vsync: off");
+    EXPECT_EQ(TextOf("Canvas/Settings/DisplayOptions/FrameRate/Label"), "Frame rate: on");
+    PlayerPrefs::Use(nullptr);
+    store.reset();
+
+    auto again = SaveStore::Open(dir.File("prefs.db"), &error);
+    ASSERT_TRUE(again) << error;
+    PlayerPrefs::Use(again.get());
+    EXPECT_EQ(PlayerPrefs::GetInt(DisplayKeys::Fullscreen, 0), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(DisplayKeys::Vsync, 1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt(DisplayKeys::ShowFps, 0), 1);
+    SceneManager::LoadScene("MainMenu");
+    GameSeconds(6.5);
+    Click("Canvas/Menu/SettingsButton");
+    EXPECT_EQ(TextOf("Canvas/Settings/DisplayOptions/Fullscreen/Label"), "Full screen: on") << "shown as saved";
+    PlayerPrefs::Use(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "Scenes/scripts/BackGroundMusicController.h"
 #include "platform/audio/Audio.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/store/Store.h"
@@ -21,11 +22,13 @@ protected:
         sdk::Reset();
         Resources::ClearCache();
         Assets::SetRoot(GW_SOURCE_DIR);
+        Texture::SetFolder(GW_SOURCE_DIR "/Resources/Textures");
         Application::SetUrlOpener([](const std::string&) { return true; });
     }
     ~MenusFixture() override {
         sdk::Reset();
         Assets::SetRoot("");
+        Texture::SetFolder(".");
         PlayerPrefs::ResetForTests();
     }
 

@@ -52,6 +52,25 @@ TEST_F(StartUpTest, SecondStarterLeavesTheFirstMusicAlone) {
     EXPECT_EQ(ErrorCount(), 0);
 }
 
+// Opened again from inside a frame (as the game does), the copy wakes in the load at the
+// end of that frame and must be gone before the next one shows or plays anything.
+TEST_F(StartUpTest, TheCopyOfTheMusicIsGoneByTheFrameAfterTheReload) {
+    Open("Intro");
+    Frames(2);
+    AudioSource& music = MusicSource();
+    SceneManager::LoadScene("Intro");
+    Frames(1);  // ends with the load
+    EXPECT_EQ(CountNamed("BackgroundMusic"), 1) << "the copy is still there after its frame";
+    int playing = 0;
+    for (const auto& o : world.Objects())
+        if (const AudioSource* s = o->IsDestroyed() ? nullptr : o->GetComponent<AudioSource>())
+            playing += s->isPlaying() && s->clip.TryGet() == music.clip.TryGet();
+    EXPECT_EQ(playing, 1) << "only the first copy's music plays";
+    Frames(1);
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
 TEST_F(StartUpTest, LoadingOverlayWaitsForTheGameToRunThenSetsItGoing) {
     StartUp();
     Seconds(1);  // the ads are ready

@@ -113,7 +113,7 @@ TEST_F(RenderTest, DrawsFollowSceneOrderWhateverOrderRenderersComeOnIn) {
     auto drawn = [&] {
         Frames(1);
         std::vector<std::string> names;
-        for (const MeshDraw& d : recorder().lastFrame().meshes) names.push_back(d.object->name);
+        for (const MeshDraw& d : recorder().lastFrame().meshes) names.push_back(d.object ? d.object->name : "gone");
         return names;
     };
     using Names = std::vector<std::string>;
@@ -127,7 +127,7 @@ TEST_F(RenderTest, DrawsFollowSceneOrderWhateverOrderRenderersComeOnIn) {
     firstOfTwo.SetEnabled(false);
     EXPECT_EQ(drawn(), (Names{"A", "B", "C"})) << "the object's first renderer is the one that draws";
     Destroy(c.gameObject());
-    EXPECT_EQ(drawn(), (Names{"A", "B", "C"})) << "it goes at the end of the frame";
+    EXPECT_EQ(drawn(), (Names{"A", "B", "gone"})) << "drawn that frame, then gone at its end";
     EXPECT_EQ(drawn(), (Names{"A", "B"}));
     GameObject& late = world.CreateObject("Late");
     late.AddComponent<MeshRenderer>();
@@ -201,6 +201,12 @@ TEST(TextureTest, NamesMakePicturesAndFileNamesStayInTheFolder) {
     EXPECT_EQ(Texture::Find("/etc/flag.png"), nullptr);
     EXPECT_TRUE(Log::ContainsError("not a file name inside the texture folder"));
     EXPECT_EQ(Texture::Find("missing.png"), nullptr);
+    const auto away = std::filesystem::temp_directory_path() / "gw-texture-away.png";
+    std::filesystem::copy_file(dir / "flag.png", away, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_symlink(away, dir / "away.png");
+    EXPECT_EQ(Texture::Find("away.png"), nullptr) << "a link out of the folder is not followed";
+    EXPECT_TRUE(Log::ContainsError("away.png] leads outside"));
+    std::filesystem::remove(away);
     std::filesystem::remove_all(dir);
     Texture::SetFolder("");  // back to the game's texture folder
     Log::SetEcho(true);

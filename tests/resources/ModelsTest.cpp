@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "platform/packages/vehicle/VehicleController.h"
@@ -200,16 +202,33 @@ TEST(ModelsTest, ThePeopleHaveTheirLimbsAndTheirClips) {
     }
 }
 
+// The pictures the screens show as they are (avatars, flags): named by the scene files
+// themselves. Every other texture is tiled over surfaces by a material.
+std::set<std::string> ScreenPictures() {
+    std::set<std::string> names;
+    const std::regex png("\"([A-Za-z0-9_-]+\\.png)\"");
+    for (const auto& entry : fs::directory_iterator(fs::path(GW_SOURCE_DIR) / "Scenes")) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(text.begin(), text.end(), png), done; it != done; ++it) names.insert((*it)[1]);
+    }
+    return names;
+}
+
 TEST(ResourcesTest, EveryTextureLoadsAndTheFolderKeepsToItsBudget) {
     Assets::SetRoot(GW_SOURCE_DIR);
+    const std::set<std::string> pictures = ScreenPictures();
     int textures = 0;
     for (const auto& entry : fs::directory_iterator(kResources / "Textures")) {
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
         auto t = Texture::Find(name);
         ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->width, t->height);
-        EXPECT_EQ(t->width & (t->width - 1), 0) << "a power of two, for mipmaps and tiling";
+        if (!pictures.count(name)) {
+            EXPECT_EQ(t->width, t->height);
+            EXPECT_EQ(t->width & (t->width - 1), 0) << "a power of two, for mipmaps and tiling";
+        }
         ++textures;
     }
     EXPECT_GE(textures, 10);

@@ -94,6 +94,39 @@ TEST_F(AssetsTest, TheStartupResourceIsABuildSettingAndMayBeLeftOut) {
     EXPECT_EQ(SceneManager::ReadBuildSettings().value->startupResource, "UsedAssets");
 }
 
+TEST_F(AssetsTest, FilesAreReadOnlyFromInsideTheDataFolderAfterLinksAreFollowed) {
+    const std::string plain = R"({"objects": [ {"id": "a"} ]})";
+    Make("game/Scenes/Inner");
+    Make("game/Resources");
+    Make("outside/Props");
+    Write("outside/Away.scene.json", plain);
+    Write("outside/Props/Box.prefab.json", plain);
+    Write("game/Scenes/Inner/Here.scene.json", plain);
+    fs::create_symlink(dir + "/outside/Away.scene.json", dir + "/game/Scenes/Away.scene.json");
+    fs::create_symlink(dir + "/outside", dir + "/game/Scenes/Far");
+    fs::create_symlink(dir + "/outside/Props", dir + "/game/Resources/Props");
+    fs::create_symlink("Inner/Here.scene.json", dir + "/game/Scenes/Near.scene.json");
+    fs::create_directories(dir + "/game/Scenes/Folder.scene.json");
+    Assets::SetRoot(dir + "/game");
+    const std::pair<const char*, const char*> scenes[] = {
+        {"Away", "leads outside"},           // a linked file
+        {"Far/Away", "leads outside"},       // a linked folder
+        {"Folder", "Folder.scene.json: is a folder, not a file"},
+        {"Missing", "Missing.scene.json: no such file"},
+        {"Near", ""},                        // a link that stays inside is fine
+        {"Inner/Here", ""},
+    };
+    for (auto [name, error] : scenes) {
+        const LoadResult r = SceneManager::LoadSceneNow(world, name);
+        if (*error == '\0')
+            EXPECT_TRUE(r.ok) << name << ": " << r.error;
+        else
+            EXPECT_NE(r.error.find(error), std::string::npos) << name << ": " << r.error;
+    }
+    const auto prefab = Resources::Find("Props/Box");
+    EXPECT_NE(prefab.error.find("leads outside"), std::string::npos) << prefab.error;
+}
+
 TEST_F(AssetsTest, ANewDataFolderForgetsLoadedPrefabs) {
     ASSERT_TRUE(Resources::Load("Crate"));
     Make("Resources");

@@ -20,6 +20,27 @@ std::string Kinds(const std::string& fields) {
     return WithA(R"({"type": "SceneKinds", "fields": {)" + fields + "}}");
 }
 
+// Objects "n0" .. "n<depth-1>", each inside the one before through "children".
+std::string NestedChildren(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i)
+        text += R"({"id": "n)" + std::to_string(i) + '"' + (i + 1 < depth ? R"(, "children": [)" : "");
+    for (int i = 1; i < depth; ++i) text += "}]";
+    return text + "}]}";
+}
+
+// The same chain written flat, each object naming the one before as its "parent".
+std::string ParentChain(int depth) {
+    std::string text = R"({"objects": [ {"id": "n0"})";
+    for (int i = 1; i < depth; ++i)
+        text += R"(, {"id": "n)" + std::to_string(i) + R"(", "parent": "n)" + std::to_string(i - 1) + "\"}";
+    return text + "]}";
+}
+
+std::string NestedLists(int depth) {
+    return Kinds(R"("numbers": )" + std::string(depth, '[') + std::string(depth, ']'));
+}
+
 const std::vector<BadScene>& Cases() {
     static const std::vector<BadScene> cases = {
         {"MalformedJson",
@@ -180,6 +201,36 @@ const std::vector<BadScene>& Cases() {
         {"OverrideOfWrongKind",
          R"({"objects": [ {"id": "t", "prefab": "Crate", "overrides": {"objects": {"lid": {"fields": {"SceneProbe.keep": 1}}}}} ]})",
          {"object \"t/lid\", field \"SceneProbe.keep\"", "expected true or false, got 1"}},
+        {"IntPastSixtyFourBits",
+         Kinds(R"("count": 18446744073709551615)"),
+         {"field \"SceneKinds.count\"", "18446744073709551615 is out of range (-2147483648 to 2147483647)"}},
+        {"IntPastItsField",
+         Kinds(R"("count": 2147483648)"),
+         {"field \"SceneKinds.count\"", "2147483648 is out of range"}},
+        {"ListIntPastItsField",
+         Kinds(R"("numbers": [1, -2147483649])"),
+         {"field \"SceneKinds.numbers[1]\"", "out of range"}},
+        {"FloatPastAFloat",
+         Kinds(R"("speed": 1e39)"),
+         {"field \"SceneKinds.speed\"", "out of range"}},
+        {"VectorPastAFloat",
+         Kinds(R"("point": [0, -1e39, 0])"),
+         {"field \"SceneKinds.point\"", "out of range"}},
+        {"PositionPastAFloat",
+         R"({"objects": [ {"id": "a", "transform": {"position": [1e300, 0, 0]}} ]})",
+         {"object \"a\", field \"transform.position\"", "out of range"}},
+        {"ChildrenEightThousandDeep",
+         NestedChildren(8000),
+         {"nest more than 512 deep (inside object \"n254\")"}},
+        {"ChildrenTooDeep",
+         NestedChildren(101),
+         {"object \"n99\", field \"children\"", "nest more than 100 levels deep"}},
+        {"ParentsTooDeep",
+         ParentChain(150),
+         {"object \"n100\", field \"parent\"", "nest more than 100 levels deep"}},
+        {"ListsNestedTooDeep",
+         NestedLists(100000),
+         {"nest more than 512 deep"}},
         {"OverrideUnknownKey",
          R"({"objects": [ {"id": "t", "prefab": "Crate", "overrides": {"colour": 1}} ]})",
          {"object \"t\", overrides", "unknown key \"colour\""}},
@@ -199,6 +250,21 @@ TEST_P(SceneErrorsTest, IsRefusedWithFileObjectAndField) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SceneErrorsTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFixture, AHundredLevelsAndAHundredThousandObjectsAreRead) {
+    EXPECT_TRUE(Parse(NestedChildren(100)).ok());
+    EXPECT_TRUE(Parse(ParentChain(100)).ok());
+    std::string text = R"({"objects": [ {"id": "root"})";
+    for (int i = 0; i < 100000; ++i)
+        text += R"(, {"id": "o)" + std::to_string(i) + R"(", "parent": "root", "active": false})";
+    const PlanResult result = Parse(text + "]}");
+    ASSERT_TRUE(result.ok()) << result.error;
+    const auto& objects = (*result.value)->objects;
+    ASSERT_EQ(objects.size(), 100001u);
+    EXPECT_EQ(objects.back().id, "o99999");
+    EXPECT_EQ(objects.back().parent, 0);
+    EXPECT_FALSE(objects.back().active);
+}
 
 TEST_F(SceneFixture, CommentKeysAndNullReferencesAreAccepted) {
     const PlanResult result = Parse(R"({"objects": [ {"id": "a", "// note": "the controller",

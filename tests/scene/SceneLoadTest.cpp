@@ -1,6 +1,7 @@
 // Loading a scene: every field kind arrives as written, references reach the new
 // objects and components, the hierarchy and poses are as in the file, and the whole
 // scene wakes before any of it starts.
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "tests/scene/SceneFixture.h"
@@ -77,6 +78,27 @@ TEST_F(SceneLoadTest, ReferencesReachTheNewObjectsAndComponents) {
     EXPECT_EQ(kinds.clip->name, "beep");
     EXPECT_EQ(kinds.prefab->name, "Crate");
     EXPECT_STREQ(kinds.target.Label(), "target") << "a missing reference names its field";
+}
+
+TEST_F(SceneLoadTest, AMissingReferenceNamesItsFieldAndItsPlaceInAList) {
+    Load(R"({"objects": [ {"id": "b"}, {"id": "a", "components": [
+        {"type": "SceneKinds", "fields": {"items": ["@b", null], "probes": [null]}} ]} ]})");
+    SceneKinds& kinds = Get<SceneKinds>("a");
+    const std::pair<std::function<void()>, std::string> uses[] = {
+        {[&] { kinds.items[1].Get(); }, "'items' [1] is not set"},
+        {[&] { kinds.probes[0].Get(); }, "'probes' [0] is not set"},
+        {[&] { kinds.target.Get(); }, "'target' is not set"},  // left out of the file
+        {[&] { kinds.probe.Get(); }, "'probe' is not set"},
+    };
+    for (const auto& [use, message] : uses) {
+        try {
+            use();
+            ADD_FAILURE() << "no fault for " << message;
+        } catch (const MissingReference& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+    }
+    EXPECT_EQ(kinds.items[0].Get().name, "b");
 }
 
 TEST_F(SceneLoadTest, EventBindingsCallTheirOperationsWithTheirArguments) {

@@ -55,7 +55,7 @@ TEST_F(SettingsTest, ABadAdsFileIsOneErrorAndTheDefaults) {
     };
     const Case cases[] = {
         {nullptr, "cannot be read"},
-        {"{\"seed\": 3,", "not valid JSON"},
+        {"{\"seed\": 3,", "not valid JSON: line 1, column 12"},
         {"[1, 2]", "must be an object"},
         {R"({"sead": 3})", "unknown key \"sead\""},
         {R"({"formats": {"popup": {}}})", "unknown format \"popup\""},
@@ -99,6 +99,9 @@ TEST_F(SettingsTest, OneFileConfiguresAdsAndConsent) {
 
     EXPECT_FALSE(LoadSettings(Write(R"({"adds": {}})")));
     EXPECT_EQ(Log::CountContaining("unknown section \"adds\""), 1);
+
+    EXPECT_FALSE(LoadSettings(Write("{\"consent\": {\n  \"required\": tru}}")));
+    EXPECT_EQ(Log::CountContaining("is not valid JSON: line 2, column"), 1) << "where the damage is";
 }
 
 }  // namespace

@@ -37,6 +37,23 @@ TEST_F(PressReleaseTest, ReleaseGoesToThePressedControlAfterSlidingOff) {
     EXPECT_EQ(log.Names(), (std::vector<std::string>{"Left.down7", "Left.up7"}));
 }
 
+TEST_F(PressReleaseTest, AKeyHoldsTheControlAndATapShorterThanAFrameStillPressesIt) {
+    HoldProbe& arm = Control("Arm", 100, 100);
+    KeyHold& key = arm.gameObject().AddComponent<KeyHold>();
+    key.key = "Q";
+    Frames(1);
+    Input::SetKey("Q", true);
+    Frames(2);
+    Input::SetKey("Q", false);
+    Frames(1);
+    Input::SetKey("Q", true);  // down and up between two frames
+    Input::SetKey("Q", false);
+    Frames(2);
+    const std::string down = "Arm.down" + std::to_string(KeyHold::kKeyPointer);
+    const std::string up = "Arm.up" + std::to_string(KeyHold::kKeyPointer);
+    EXPECT_EQ(log.Names(), (std::vector<std::string>{down, up, down, up}));
+}
+
 TEST_F(PressReleaseTest, ControlSwitchedOffWhileHeldGetsNoRelease) {
     HoldProbe& left = Control("Left", 100, 100);
     input().Press(left.gameObject(), 3);

@@ -136,6 +136,28 @@ TEST_F(GameTour, FromTheFirstSceneToDrivingInTheFirstLevel) {
     EXPECT_GE(adsClosed, 1) << "the main menu's interstitial waits for its Close button in the window";
     Snap("main-menu");
 
+    // The settings and the exit question come up with the rectangle banner beside them,
+    // and every button on them still takes its click.
+    ClickWidget("Canvas/Menu/SettingsButton");
+    ASSERT_TRUE(PlayUntil([&] { return Shows("Canvas/Settings"); }, 5));
+    ClickWidget("Canvas/Settings/DisplayOptions/FrameRate");
+    EXPECT_EQ(world().Find("Canvas/Settings/DisplayOptions/FrameRate/Label")->GetComponent<Text>()->text, "Frame rate: on");
+    PlayUntil([] { return false; }, 0.6);
+    Snap("settings");
+    ClickWidget("Canvas/Settings/DisplayOptions/FrameRate");
+    ClickWidget("Canvas/Settings/SaveButton");
+    ClickWidget("Canvas/Menu/ExitButton");
+    ASSERT_TRUE(PlayUntil([&] { return Shows("Canvas/Exit"); }, 5));
+    Snap("exit");
+    ClickWidget("Canvas/Exit/No");
+    EXPECT_FALSE(world().Find("Canvas/Exit")->activeSelf());
+    ClickWidget("Canvas/Menu/ProfileButton");
+    ASSERT_TRUE(PlayUntil([&] { return Shows("Canvas/Profile") && !Shows("Canvas/Profile/AdLoading"); }, 10));
+    Snap("profile");
+    ClickWidget("Canvas/Profile/Avatars/Avatar2");
+    ClickWidget("Canvas/Profile/BackButton");
+    ASSERT_TRUE(PlayUntil([&] { return Shows("Canvas/Menu/PlayButton"); }, 60));
+
     ClickWidget("Canvas/Menu/PlayButton");
     ASSERT_TRUE(PlayUntil([&] { return Shows("Canvas/Modes/CareerButton"); }, 30))
         << "no mode selection; scene " << SceneManager::GetActiveSceneName();
@@ -153,12 +175,27 @@ TEST_F(GameTour, FromTheFirstSceneToDrivingInTheFirstLevel) {
     VehicleController& truck = VehicleController::ActivePlayerVehicle().Get();
     const Vec3 start = truck.transform().position();
     Key(SDL_SCANCODE_W, true);
-    PlayUntil([] { return false; }, 3);
-    Key(SDL_SCANCODE_W, false);
-    window.Frame(kFrame);
+    PlayUntil([] { return false; }, 2);
+    Key(SDL_SCANCODE_D, true);  // the on-screen wheel turns with the keys
+    PlayUntil([] { return false; }, 1);
     Snap("driven");
+    EXPECT_GT(world().Find("Canvas/DrivingScreen/SteeringWheel")->GetComponent<Slider>()->value(), 0.5f);
+    Key(SDL_SCANCODE_W, false);
+    Key(SDL_SCANCODE_D, false);
+    PlayUntil([] { return false; }, 1);
+    EXPECT_EQ(world().Find("Canvas/DrivingScreen/SteeringWheel")->GetComponent<Slider>()->value(), 0.0f);
     EXPECT_GT(glm::distance(truck.transform().position(), start), 1.0f) << "holding W drives the truck";
     EXPECT_FALSE(Input::GetKey("W"));
+
+    // Escape pauses as the pause button does, and again resumes.
+    Key(SDL_SCANCODE_ESCAPE, true);
+    Key(SDL_SCANCODE_ESCAPE, false);
+    ASSERT_TRUE(PlayUntil([&] { return Shows("Canvas/PausePanel"); }, 30));
+    Snap("paused");
+    Key(SDL_SCANCODE_ESCAPE, true);
+    Key(SDL_SCANCODE_ESCAPE, false);
+    PlayUntil([] { return false; }, 0.1);
+    EXPECT_FALSE(world().Find("Canvas/PausePanel")->activeSelf());
 }
 
 }  // namespace

@@ -15,11 +15,15 @@
 #include <unistd.h>
 
 #include "platform/core/Core.h"
+#include "platform/host/DisplayKeys.h"
 #include "platform/host/WindowHost.h"
 #include "platform/render/Render.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/SdkSystem.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/ui/Ui.h"
 
 namespace gw::test {
@@ -196,6 +200,66 @@ TEST_F(WindowTest, DrawsTheSkyTheBoxWhereTheCameraSeesItAndTheWidgets) {
     EXPECT_TRUE(Near(At(s, panelCentre), kSky)) << Describe(At(s, panelCentre));
 }
 
+// A widget over the whole screen: see-through, the scene shows under it; opaque, it is
+// all that shows of what lies under it, while the widgets after it still draw over it.
+TEST_F(WindowTest, AWidgetOverTheWholeScreenHidesTheSceneOnlyWhenOpaque) {
+    GameObject& cover = Object("Canvas/Cover");
+    Image& image = *cover.GetComponent<Image>();
+    cover.SetActive(true);
+    const Vec2 box = Project(Vec3(1.5f, 0, -0.5f));
+    const Vec2 sky(1280 * 0.5f, 720 * 0.12f);
+    const Rect button = ScreenRectOf("Canvas/Open");
+    const Vec2 inButton(button.x + 6, button.y + 6);
+
+    image.color = Color(0.5f, 0.5f, 0.5f, 0.5f);
+    Screenshot s = Shot();
+    EXPECT_TRUE(Near(At(s, sky), kSky * 0.5f + Color(0.25f), 0.05f)) << Describe(At(s, sky));
+    EXPECT_GT(At(s, box).r, At(s, box).g + 0.1f) << "the red box shows through: " << Describe(At(s, box));
+
+    image.color = Color(0.5f, 0.5f, 0.5f, 1);
+    s = Shot();
+    EXPECT_TRUE(Near(At(s, sky), Color(0.5f))) << Describe(At(s, sky));
+    EXPECT_TRUE(Near(At(s, box), Color(0.5f))) << "the scene is hidden: " << Describe(At(s, box));
+    EXPECT_TRUE(Near(At(s, inButton), kButtonGreen)) << "a later widget is drawn over it: " << Describe(At(s, inButton));
+
+    image.fillAmount = 0.5f;  // half of it: the scene shows on the other half
+    s = Shot();
+    EXPECT_TRUE(Near(At(s, Vec2(1280 * 0.9f, 720 * 0.12f)), kSky)) << Describe(At(s, Vec2(1280 * 0.9f, 720 * 0.12f)));
+}
+
+// A picture drawn much smaller than it is shows its smaller copies: a fine red and blue
+// checker at a tenth of its size is their average, purple, with no level left out.
+TEST_F(WindowTest, APictureDrawnSmallShowsTheAverageOfItsPixels) {
+    GameObject& panel = Object("Canvas/Panel");
+    panel.GetComponent<RectTransform>()->sizeDelta = Vec2(9, 9);  // 6 x 6 pixels at 1280 x 720
+    panel.GetComponent<Image>()->color = Color(1);
+    panel.GetComponent<Image>()->sprite = Sprite::Find("checker:#ff0000:#0000ff:32");
+    panel.SetActive(true);
+    const Screenshot s = Shot();
+    const Color c = At(s, ScreenRectOf("Canvas/Panel").center());
+    EXPECT_TRUE(Near(c, Color(0.5f, 0, 0.5f, 1), 0.08f)) << Describe(c);
+}
+
+// With multisampling asked for, the scene goes through a multisampled framebuffer and is
+// resolved onto the screen: the picture is the same, edges aside.
+TEST_F(WindowTest, WithMultisamplingTheSceneIsDrawnAsWithout) {
+    window.Detach();
+    WindowSettings settings;
+    settings.audio = false;
+    settings.vsync = false;
+    settings.msaa = 4;
+    std::string error;
+    ASSERT_TRUE(window.Open(settings, error)) << error;
+    window.Attach(*world);
+    Frames(2);
+    const Screenshot s = Shot();
+    EXPECT_TRUE(Near(At(s, Vec2(640, 86)), kSky)) << Describe(At(s, Vec2(640, 86)));
+    const Color boxColour = At(s, Project(Vec3(1.5f, 0, -0.5f)));
+    EXPECT_GT(boxColour.r, 2 * boxColour.g) << Describe(boxColour);
+    const Rect button = ScreenRectOf("Canvas/Open");
+    EXPECT_TRUE(Near(At(s, Vec2(button.x + 6, button.y + 6)), kButtonGreen)) << "widgets over it";
+}
+
 TEST_F(WindowTest, TheScreenFollowsTheWindowSize) {
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 960, 600);
     for (int i = 0; i < 60 && Screen::width() != 960; ++i) Frames(1);
@@ -207,6 +271,7 @@ TEST_F(WindowTest, TheScreenFollowsTheWindowSize) {
     const Rect button = ScreenRectOf("Canvas/Open");
     EXPECT_TRUE(Near(At(s, Vec2(button.x + 6, button.y + 6)), kButtonGreen)) << Describe(At(s, Vec2(button.x + 6, button.y + 6)));
     EXPECT_EQ(ads::Network::Instance().Screen().widthPixels, 960) << "banners are laid out on the window";
+    EXPECT_FLOAT_EQ(ads::Network::Instance().Screen().density, 600.0f / 720.0f) << "and scale with it";
 }
 
 // ---- The player's input ------------------------------------------------------------------
@@ -265,6 +330,48 @@ TEST_F(WindowTest, LosingFocusLetsGoOfHeldKeys) {
     Push(e);
     Frames(1);
     EXPECT_FALSE(Input::GetKey("W")) << "a key released while the window was away would stay down";
+    auto& sound = dynamic_cast<SilentAudioBackend&>(Audio::Backend());
+    EXPECT_EQ(sound.masterVolume(), 0) << "the game is silent while the player is elsewhere";
+    EXPECT_EQ(AudioListener::volume(), 1) << "the game's own volume is left as it is";
+    EXPECT_FALSE(world->ApplicationPaused()) << "an Alt+Tab is no trip to the background";
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Push(e);
+    Frames(1);
+    EXPECT_EQ(sound.masterVolume(), 1);
+}
+
+TEST_F(WindowTest, F11AndAltEnterToggleFullScreenAndReachNoGame) {
+    SDL_Window* w = SDL_GL_GetCurrentWindow();
+    const auto full = [&] { return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    Key(SDL_SCANCODE_F11, true);
+    Key(SDL_SCANCODE_F11, false);
+    Frames(2);
+    EXPECT_TRUE(full());
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(w);
+    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    e.key.keysym.mod = KMOD_LALT;
+    Push(e);
+    e.type = SDL_KEYUP;
+    Push(e);
+    Frames(2);
+    EXPECT_FALSE(full());
+    EXPECT_FALSE(Input::GetKey("Return")) << "Alt+Enter is the window's";
+    EXPECT_EQ(PlayerPrefs::GetInt(DisplayKeys::Fullscreen, -1), 0) << "and the settings keep what it did";
+}
+
+TEST_F(WindowTest, TheSavedFullScreenSettingIsAppliedWithinHalfASecond) {
+    SDL_Window* w = SDL_GL_GetCurrentWindow();
+    const auto full = [&] { return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    PlayerPrefs::SetInt(DisplayKeys::Fullscreen, 1);
+    PlayerPrefs::SetInt(DisplayKeys::ShowFps, 1);
+    Frames(31);
+    EXPECT_TRUE(full());
+    PlayerPrefs::SetInt(DisplayKeys::Fullscreen, 0);
+    PlayerPrefs::SetInt(DisplayKeys::ShowFps, 0);
+    Frames(31);
+    EXPECT_FALSE(full());
 }
 
 TEST_F(WindowTest, TypingIntoAnInputFieldKeepsItsLimitAndEndsWithReturn) {
@@ -407,6 +514,23 @@ TEST_F(WindowTest, ABannerIsDrawnAtItsPlaceAndLabelled) {
     for (int y = b.yPixels; y < b.yPixels + b.heightPixels; ++y)
         for (int x = b.xPixels; x < b.xPixels + b.widthPixels; ++x) ink += s.At(x, y).r < 0.3f;
     EXPECT_GT(ink, 100) << "the banner carries its label";
+}
+
+TEST_F(WindowTest, ARectangleBannerIsItsSizeInPixelsAndAPressOnItReachesTheGame) {
+    ads::Network::Instance().Initialize([](const auto&) {});
+    auto banner = ads::BannerView::Create("ca-app-pub-3940256099942544/6300978111", ads::AdSize::MediumRectangle,
+                                          ads::AdPosition::BottomLeft);
+    banner->LoadAd(ads::AdRequest{});
+    for (int i = 0; i < 120 && !banner->IsOnScreen(); ++i) Frames(1);
+    ASSERT_TRUE(banner->IsOnScreen());
+    const ads::BannerSnapshot b = ads::Network::Instance().Snapshot().banners.at(0);
+    EXPECT_EQ(b.widthPixels, 300) << "a desktop window of 1280x720 draws a dp as a pixel";
+    EXPECT_EQ(b.heightPixels, 250);
+    // Should a banner ever lie over a control, the control still takes the press.
+    const Vec2 button = ScreenRectOf("Canvas/Open").center();
+    ASSERT_TRUE(Rect(float(b.xPixels), float(b.yPixels), 300, 250).Contains(button));
+    Click(button);
+    EXPECT_TRUE(Object("Canvas/Panel").activeInHierarchy());
 }
 
 TEST_F(WindowTest, TheConsentFormWaitsForThePlayerAndTakesTheAnswerClicked) {

@@ -1,6 +1,7 @@
 #include "platform/packages/vehicle/VehicleControlPanel.h"
 
 #include "platform/core/Math.h"
+#include "platform/packages/vehicle/VehicleController.h"
 #include "platform/packages/vehicle/VehicleControls.h"
 
 namespace gw {
@@ -27,7 +28,10 @@ void VehicleControlPanel::HandbrakeUp() { Screen().handbrake = false; }
 void VehicleControlPanel::SetSteeringWheel(float value) { Screen().steeringWheel = Mathf::Clamp(value, -1.0f, 1.0f); }
 
 void VehicleControlPanel::OnEnable() { ShowCurrentMode(); }
-void VehicleControlPanel::Update() { ShowCurrentMode(); }
+void VehicleControlPanel::Update() {
+    ShowCurrentMode();
+    ShowSteering();
+}
 void VehicleControlPanel::OnDisable() { VehicleControls::ReleaseAll(); }
 
 void VehicleControlPanel::ShowCurrentMode() {
@@ -37,10 +41,19 @@ void VehicleControlPanel::ShowCurrentMode() {
     Show(tiltControls, mode == MobileControlMode::Tilt);
 }
 
+// Without notice: what the wheel shows is no turn of the wheel by the player.
+void VehicleControlPanel::ShowSteering() {
+    Slider* wheel = steeringWheel.TryGet();
+    if (!wheel) return;
+    if (VehicleController* vehicle = VehicleController::ActivePlayerVehicle().TryGet(); vehicle && vehicle->IsDriven())
+        wheel->SetValueWithoutNotify(vehicle->input().steer);
+}
+
 GW_REGISTER(VehicleControlPanel) {
     type.Field("steeringWheelControls", &VehicleControlPanel::steeringWheelControls)
         .Field("touchButtonControls", &VehicleControlPanel::touchButtonControls)
         .Field("tiltControls", &VehicleControlPanel::tiltControls)
+        .Field("steeringWheel", &VehicleControlPanel::steeringWheel)
         .Op("GasDown", &VehicleControlPanel::GasDown)
         .Op("GasUp", &VehicleControlPanel::GasUp)
         .Op("BrakeDown", &VehicleControlPanel::BrakeDown)

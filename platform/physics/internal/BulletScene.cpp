@@ -35,6 +35,11 @@ constexpr int kColliderTag = 2;
 
 constexpr float kMinMass = 0.001f;  // kilograms; a dynamic body needs some
 
+// A dynamic body slower than this for Bullet's deactivation time (2 s) goes to sleep:
+// metres and radians per second, low enough that only a body truly at rest sleeps.
+constexpr btScalar kSleepLinear = 0.05f;
+constexpr btScalar kSleepAngular = 0.05f;
+
 /// Bullet damps by v *= (1 - d)^dt; the engine's drag is v *= 1 / (1 + drag * dt) per
 /// step. Bullet also clamps d to [0, 1], so drags such as 5 or 15 cannot be passed as they are.
 btScalar BulletDamping(float drag) {
@@ -73,11 +78,28 @@ struct BulletScene::BodyRec {
     } applied;
     Pose synced;  // the transform's pose as the physics last saw or wrote it
     bool posed = false;
+    uint64_t syncedStamp = 0;  // the transform's change stamp when `synced` was taken
+    bool awake = true;         // awake going into the step: its pose is written back after
     std::unique_ptr<BodyExtension> extension;
+};
+
+// A collider's own fields that the physics depends on: with all of them equal to what the
+// last reconcile saw, nothing about the collider changed.
+struct Settings {
+    ShapeDesc shape;
+    Vec3 center{0, 0, 0};
+    Vec3 extra{0, 0, 0};  // characters: step offset, slope limit
+    bool trigger = false;
+    bool operator==(const Settings&) const = default;
 };
 
 struct BulletScene::ColliderRec {
     Collider* collider = nullptr;
+    // What the last reconcile saw: with all of it unchanged there is nothing to do.
+    bool seenValid = false;
+    uint64_t seenStamp = 0;   // the transform's change stamp
+    uint64_t seenLayout = 0;  // the scene's layout stamp (parents, simulated bodies)
+    Settings seen;
     uint64_t serial = 0;
     Role role = Role::None;
     BodyRec* body = nullptr;  // the body it rides on (parts and body triggers)
@@ -88,6 +110,7 @@ struct BulletScene::ColliderRec {
     std::unique_ptr<btKinematicCharacterController> character;
     Pose pose;  // last pose given to Bullet: in the body's frame for parts, else world
     bool posed = false;
+    bool isCharacter = false;  // a CharacterController (its type never changes)
 };
 
 // One side of a broadphase pair, as trigger reporting sees it.
@@ -165,6 +188,12 @@ void BulletScene::SetGravity(const Vec3& g) {
     dynamics_->setGravity(ToBt(g));
     for (auto& c : colliders_)
         if (c->character) c->character->setGravity(ToBt(g));
+    // Bullet hands the new gravity to awake bodies only: give it to the sleepers too, and
+    // wake them, since they may now fall.
+    for (auto& b : bodies_) {
+        ApplyGravity(*b);
+        b->body->activate(true);
+    }
 }
 
 // ---- Registration --------------------------------------------------------------------
@@ -177,8 +206,9 @@ void BulletScene::AddBody(Rigidbody& rb) {
     rec->body = std::make_unique<btRigidBody>(info);
     rec->body->setUserIndex(kBodyTag);
     rec->body->setUserPointer(rec.get());
-    rec->body->setActivationState(DISABLE_DEACTIVATION);
+    rec->body->setSleepingThresholds(kSleepLinear, kSleepAngular);
     rb.system_ = &owner_;
+    ++layout_;
     if (!rb.velocitySet_) rb.velocity_ = Vec3(0);  // a body comes into the world at rest
     if (!rb.angularVelocitySet_) rb.angularVelocity_ = Vec3(0);
     bodyIndex_[&rb] = rec.get();
@@ -197,6 +227,7 @@ void BulletScene::RemoveBody(Rigidbody& rb) {
         if (c->body == b) Teardown(*c);  // they are set up afresh, static, before the next step
     RemoveBodyFromWorld(*b);
     rb.system_ = nullptr;
+    ++layout_;
     bodyIndex_.erase(&rb);
     std::erase_if(bodies_, [b](const std::unique_ptr<BodyRec>& r) { return r.get() == b; });
 }
@@ -206,6 +237,7 @@ void BulletScene::AddCollider(Collider& collider) {
     auto rec = std::make_unique<ColliderRec>();
     rec->collider = &collider;
     rec->serial = nextSerial_++;
+    rec->isCharacter = dynamic_cast<const CharacterController*>(&collider) != nullptr;
     collider.system_ = &owner_;
     colliderIndex_[&collider] = rec.get();
     serialIndex_[rec->serial] = rec.get();
@@ -229,21 +261,39 @@ void BulletScene::RemoveCollider(Collider& collider) {
 // ---- The step ------------------------------------------------------------------------
 
 void BulletScene::SyncIn() {
-    for (auto& c : colliders_) Reconcile(*c);
+    // Most colliders have nothing new, and the check is bound by memory: ask for the
+    // records, components and transforms a few colliders ahead.
+    constexpr size_t kAhead = 4;
+    const size_t n = colliders_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 3 * kAhead < n) __builtin_prefetch(colliders_[i + 3 * kAhead].get());
+        if (i + 2 * kAhead < n) __builtin_prefetch(colliders_[i + 2 * kAhead]->collider);
+        if (i + kAhead < n) __builtin_prefetch(&colliders_[i + kAhead]->collider->transform());
+        Reconcile(*colliders_[i]);
+    }
     for (auto& b : bodies_) PrepareBody(*b);
     retired_.clear();  // every compound that named them has been rebuilt
 }
 
 void BulletScene::Step(double seconds) {
     SyncIn();
-    for (auto& b : bodies_) ApplyMotion(*b);
+    for (auto& b : bodies_) {
+        ApplyMotion(*b);
+        b->awake = b->body->isActive();
+    }
     for (auto& c : colliders_)
         if (c->character) PrepareCharacter(*c, seconds);
 
     dynamics_->stepSimulation(static_cast<btScalar>(seconds), 0);
 
     for (auto& b : bodies_) WriteBack(*b);
-    for (auto& c : colliders_) FollowUp(*c);
+    if (followersStale_) {
+        followersStale_ = false;
+        followers_.clear();
+        for (auto& c : colliders_)
+            if (c->role == Role::BodyTrigger || c->role == Role::Character) followers_.push_back(c.get());
+    }
+    for (ColliderRec* c : followers_) FollowUp(*c);
     dynamics_->updateAabbs();
     dynamics_->computeOverlappingPairs();
     Deliver(tracker_.Update(FindOverlaps()));
@@ -251,20 +301,39 @@ void BulletScene::Step(double seconds) {
 
 // ---- Colliders before the step -------------------------------------------------------
 
-BulletScene::Role BulletScene::RoleFor(const Collider& collider, const BodyRec* body) const {
-    if (dynamic_cast<const CharacterController*>(&collider)) return Role::Character;
+BulletScene::Role BulletScene::RoleFor(const ColliderRec& c, const BodyRec* body) const {
+    const Collider& collider = *c.collider;
+    if (c.isCharacter) return Role::Character;
     if (body) return collider.isTrigger ? Role::BodyTrigger : Role::CompoundPart;
     return collider.isTrigger ? Role::StaticTrigger : Role::Static;
 }
 
 void BulletScene::Reconcile(ColliderRec& c) {
     const Collider& col = *c.collider;
+    // Which body it rides on, its scale and its pose follow from the transforms (their
+    // change stamps) and the scene's layout; the rest are its own fields, read here.
+    const uint64_t stamp = col.gameObject().transform().changeStamp();
+    const uint64_t layout = layout_ + Transform::hierarchyStamp();
+    Settings now;
+    now.shape = col.Shape();
+    now.center = col.center;
+    now.trigger = col.isTrigger;
+    if (c.isCharacter) {
+        const auto& cc = static_cast<const CharacterController&>(col);
+        now.extra = Vec3(cc.stepOffset, cc.slopeLimit, 0);
+    }
+    if (c.seenValid && c.seenStamp == stamp && c.seenLayout == layout && c.seen == now) return;
+    c.seenValid = true;
+    c.seenStamp = stamp;
+    c.seenLayout = layout;
+    c.seen = now;
+    const ShapeDesc& shape = now.shape;
+    const Vec3& extra = now.extra;
+
     const Rigidbody* rb = col.attachedRigidbody();
     BodyRec* body = rb ? FindBody(*rb) : nullptr;
-    const Role role = RoleFor(col, body);
-    const ShapeKey key{col.Shape(), LossyScale(col.transform())};
-    Vec3 extra{0, 0, 0};
-    if (const auto* cc = dynamic_cast<const CharacterController*>(&col)) extra = Vec3(cc->stepOffset, cc->slopeLimit, 0);
+    const Role role = RoleFor(c, body);
+    const ShapeKey key{shape, LossyScale(col.transform())};
     if (role != c.role || body != c.body || !(key == c.key) || extra != c.extra) {
         Teardown(c);
         c.role = role;
@@ -277,6 +346,7 @@ void BulletScene::Reconcile(ColliderRec& c) {
 }
 
 void BulletScene::Setup(ColliderRec& c) {
+    followersStale_ = true;
     c.shape = MakeShape(c.key);
     c.posed = false;
     switch (c.role) {
@@ -308,6 +378,7 @@ void BulletScene::SetupOwnObject(ColliderRec& c) {
     c.object->setWorldTransform(ToBt(ObjectPose(c)));
     if (auto* rigid = btRigidBody::upcast(c.object.get())) dynamics_->addRigidBody(rigid, group, mask);
     else dynamics_->addCollisionObject(c.object.get(), group, mask);
+    if (c.role == Role::Static) WakeSleepersAround(*c.object);
 }
 
 void BulletScene::SetupCharacter(ColliderRec& c) {
@@ -334,8 +405,10 @@ void BulletScene::SetupCharacter(ColliderRec& c) {
 }
 
 void BulletScene::Teardown(ColliderRec& c) {
+    followersStale_ = true;
     if (c.character) dynamics_->removeAction(c.character.get());
     c.character.reset();
+    if (c.object && c.role == Role::Static) WakeSleepersAround(*c.object);  // what lay on it falls
     if (c.object) dynamics_->removeCollisionObject(c.object.get());
     c.object.reset();
     if (c.role == Role::CompoundPart && c.body) {
@@ -380,9 +453,13 @@ void BulletScene::Place(ColliderRec& c) {
             if (c.posed && p == c.pose) return;
             c.pose = p;
             c.posed = true;
+            // Bullet wakes nothing for a static solid moved by hand: wake what it leaves and meets.
+            const bool solid = c.role == Role::Static;
+            if (solid) WakeSleepersAround(*c.object);
             c.object->setWorldTransform(ToBt(p));
             c.object->setInterpolationWorldTransform(ToBt(p));
             dynamics_->updateSingleAabb(c.object.get());
+            if (solid) WakeSleepersAround(*c.object);
             return;
         }
     }
@@ -419,9 +496,11 @@ void BulletScene::ApplySettings(BodyRec& b) {
         AddBodyToWorld(b);
         a.valid = false;
     }
+    const bool changed = !a.valid || a.drag != rb.drag || a.angularDrag != rb.angularDrag || a.gravity != rb.useGravity;
     if (!a.valid || a.drag != rb.drag || a.angularDrag != rb.angularDrag)
         b.body->setDamping(BulletDamping(rb.drag), BulletDamping(rb.angularDrag));
     if (!a.valid || a.gravity != rb.useGravity) ApplyGravity(b);
+    if (changed) b.body->activate(true);
     a = {true, rb.isKinematic, rb.useGravity, rb.mass, rb.drag, rb.angularDrag};
 }
 
@@ -445,7 +524,28 @@ void BulletScene::ApplyMassAndFlags(BodyRec& b) {
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     body.updateInertiaTensor();
-    body.setActivationState(DISABLE_DEACTIVATION);
+    ApplySleeping(b);
+}
+
+void BulletScene::ApplySleeping(BodyRec& b) {
+    // Kinematic bodies follow their transforms and the driven vehicle's wheels need a body
+    // that is always awake; a dynamic body may sleep once at rest.
+    btRigidBody& body = *b.body;
+    if (b.rb->isKinematic || b.extension) body.forceActivationState(DISABLE_DEACTIVATION);
+    else if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+    body.activate(true);
+}
+
+void BulletScene::WakeSleepersAround(const btCollisionObject& object) {
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    for (auto& b : bodies_) {
+        btRigidBody& body = *b->body;
+        if (!b->inWorld || body.isActive() || &body == &object) continue;
+        btVector3 blo, bhi;
+        body.getAabb(blo, bhi);
+        if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) body.activate(true);
+    }
 }
 
 void BulletScene::ApplyGravity(BodyRec& b) {
@@ -467,24 +567,32 @@ void BulletScene::AddBodyToWorld(BodyRec& b) {
 
 void BulletScene::RemoveBodyFromWorld(BodyRec& b) {
     if (!b.inWorld) return;
+    if (!b.parts.empty()) WakeSleepersAround(*b.body);  // what rested on it may fall
     dynamics_->removeRigidBody(b.body.get());
     b.inWorld = false;
 }
 
 void BulletScene::PushPose(BodyRec& b) {
     Transform& t = b.rb->transform();
+    const uint64_t stamp = t.changeStamp();
+    const bool kinematic = b.rb->isKinematic;
+    if (!kinematic && b.posed && stamp == b.syncedStamp) return;  // nobody moved it
     const Pose now = WorldPose(t);
-    if (b.rb->isKinematic) {
+    if (kinematic) {
         // Kinematic bodies follow their transform; a move is a teleport, with no velocity.
         b.body->setLinearVelocity(btVector3(0, 0, 0));
         b.body->setAngularVelocity(btVector3(0, 0, 0));
     } else if (b.posed && now == b.synced) {
+        b.syncedStamp = stamp;
         return;
+    } else {
+        b.body->activate(true);  // teleported
     }
     b.body->setWorldTransform(ToBt(now));
     b.body->setInterpolationWorldTransform(ToBt(now));
     if (b.inWorld) dynamics_->updateSingleAabb(b.body.get());
     b.synced = now;
+    b.syncedStamp = stamp;
     b.posed = true;
 }
 
@@ -492,6 +600,8 @@ void BulletScene::ApplyMotion(BodyRec& b) {
     Rigidbody& rb = *b.rb;
     if (!rb.isKinematic) {
         btRigidBody& body = *b.body;
+        if (rb.velocitySet_ || rb.angularVelocitySet_ || rb.velocityChange_ != Vec3(0) || rb.force_ != Vec3(0))
+            body.activate(true);  // given a velocity or pushed
         if (rb.velocitySet_) body.setLinearVelocity(ToBt(rb.velocity_));
         if (rb.angularVelocitySet_) body.setAngularVelocity(ToBt(rb.angularVelocity_));
         body.setLinearVelocity(body.getLinearVelocity() + ToBt(rb.velocityChange_));
@@ -511,10 +621,14 @@ void BulletScene::PrepareCharacter(ColliderRec& c, double seconds) {
 void BulletScene::WriteBack(BodyRec& b) {
     Rigidbody& rb = *b.rb;
     if (rb.isKinematic) return;
+    // A body asleep through the whole step did not move (one that fell asleep during it
+    // moved first, and has its resting pose and zero velocity to write).
+    if (!b.awake && !b.body->isActive()) return;
     const Pose p = ToGw(b.body->getWorldTransform());
     Transform& t = rb.transform();
     t.SetPositionAndRotation(p.position, p.rotation);
     b.synced = WorldPose(t);
+    b.syncedStamp = t.changeStamp();
     rb.velocity_ = ToGw(b.body->getLinearVelocity());
     rb.angularVelocity_ = ToGw(b.body->getAngularVelocity());
 }
@@ -681,6 +795,7 @@ void BulletScene::SetExtension(const Rigidbody& rb, std::unique_ptr<BodyExtensio
     if (b->extension) b->extension->Detach(*dynamics_);
     b->extension = std::move(extension);
     if (b->extension) b->extension->Attach(*dynamics_);
+    ApplySleeping(*b);
 }
 
 }  // namespace gw

@@ -9,8 +9,13 @@
 //   [x] an upright character capsule (btKinematicCharacterController on a ghost object)
 //   [x] ray casts that skip triggers, characters or a given body as asked
 //   [x] extensions riding on a body (the raycast vehicle), removed with it
+//   [x] sleeping: dynamic bodies at rest sleep as Bullet decides; kinematic bodies and
+//       bodies carrying an extension (the driven vehicle) never do; a teleport, a push,
+//       a velocity, a setting change, or a static solid moved, made or removed around
+//       one wakes it, and so does a moving body touching it (Bullet's islands)
+//   [x] only what changed is brought in line before a step (transform change stamps)
 // Leaves out: collision callbacks (OnCollisionEnter), physic materials, joints, mesh and
-//   heightfield colliders, continuous collision detection, sleeping, layers.
+//   heightfield colliders, continuous collision detection, layers.
 //
 // Internal to platform/physics and the engine packages built on Bullet: never include
 // it from a header a script includes.
@@ -99,7 +104,7 @@ private:
 
     // Before the step.
     void Reconcile(ColliderRec& c);
-    Role RoleFor(const Collider& collider, const BodyRec* body) const;
+    Role RoleFor(const ColliderRec& c, const BodyRec* body) const;
     void Setup(ColliderRec& c);
     void SetupOwnObject(ColliderRec& c);
     void SetupCharacter(ColliderRec& c);
@@ -110,6 +115,9 @@ private:
     void ApplySettings(BodyRec& b);
     void ApplyMassAndFlags(BodyRec& b);
     void ApplyGravity(BodyRec& b);
+    void ApplySleeping(BodyRec& b);
+    /// Wakes every sleeping body whose bounds meet `object`'s where it stands now.
+    void WakeSleepersAround(const btCollisionObject& object);
     void PushPose(BodyRec& b);
     void ApplyMotion(BodyRec& b);
     void PrepareCharacter(ColliderRec& c, double seconds);
@@ -149,6 +157,9 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> retired_;  // shapes a compound may still name
     TriggerTracker tracker_;
     uint64_t nextSerial_ = 1;
+    std::vector<ColliderRec*> followers_;  // body triggers and characters, in registration order
+    bool followersStale_ = true;
+    uint64_t layout_ = 0;  // rises when a body joins or leaves (which colliders ride on what)
 };
 
 }  // namespace gw

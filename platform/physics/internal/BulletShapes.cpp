@@ -1,5 +1,6 @@
 #include "platform/physics/internal/BulletShapes.h"
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -42,6 +43,26 @@ std::unique_ptr<btCollisionShape> MakePlane(const ShapeKey&) {
     return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
 }
 
+// Bullet reads the heights where they lie, so the shape keeps them. Its vertical range is
+// made symmetric about 0 so that the grid's 0 height sits at the object's origin.
+class HeightfieldShape : public btHeightfieldTerrainShape {
+public:
+    HeightfieldShape(std::shared_ptr<const std::vector<float>> heights, int n, float top)
+        : btHeightfieldTerrainShape(n, n, heights->data(), 1.0f, -top, top, 1, PHY_FLOAT, false),
+          heights_(std::move(heights)) {}
+
+private:
+    std::shared_ptr<const std::vector<float>> heights_;
+};
+
+std::unique_ptr<btCollisionShape> MakeHeightfield(const ShapeKey& k) {
+    const int n = k.desc.gridPoints;
+    if (!k.desc.heights || n < 2 || k.desc.heights->size() != size_t(n) * size_t(n)) return MakePlane(k);
+    auto shape = std::make_unique<HeightfieldShape>(k.desc.heights, n, std::max(k.desc.size.y, kMinSize));
+    shape->setLocalScaling(ToBt(glm::abs(Vec3(k.desc.size.x, 1, k.desc.size.z) * k.scale)));
+    return shape;
+}
+
 }  // namespace
 
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& key) {
@@ -50,7 +71,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& key) {
     static constexpr struct {
         Kind kind;
         Maker make;
-    } kMakers[] = {{Kind::Box, MakeBox}, {Kind::Sphere, MakeSphere}, {Kind::Capsule, MakeCapsule}, {Kind::Plane, MakePlane}};
+    } kMakers[] = {{Kind::Box, MakeBox}, {Kind::Sphere, MakeSphere}, {Kind::Capsule, MakeCapsule}, {Kind::Plane, MakePlane},
+                     {Kind::Heightfield, MakeHeightfield}};
     for (const auto& m : kMakers)
         if (m.kind == key.desc.kind) return m.make(key);
     return MakeBox(key);

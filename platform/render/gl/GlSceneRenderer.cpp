@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/render/DrawKey.h"
 #include "platform/render/gl/GlShaders.h"
 #include "platform/render/gl/GlTextures.h"
@@ -128,6 +129,7 @@ int GlSceneRenderer::SetSamples(int samples) {
     samples_ = std::clamp(samples, 0, int(most));
     if (samples_ <= 1) samples_ = 0;
     ReleaseMultisampled();
+    resolved_ = false;
     return samples_;
 }
 
@@ -231,7 +233,7 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, Gl
             if (p.color.a <= 0.0f || p.indexCount <= 0) continue;
             const Material* m = p.material;
             const auto texture = [&](const char* slot, Space space) {
-                return m ? textures.Get(m->GetTexture(slot).Lock(), GlTextures::Edges::Repeat, space) : textures.Blank(space);
+                return m ? textures.Get(m->GetTexture(slot).Lock(), GlTextures::Edges::Repeat, nullptr, space) : textures.Blank(space);
             };
             p.base = texture(Material::kMainTex, Space::Srgb);
             p.hasBase = p.base != textures.Blank(Space::Srgb);
@@ -495,7 +497,16 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     if (multisampled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFramebuffer_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        if (!resolved_) while (glGetError() != GL_NO_ERROR) {}
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // An older OpenGL may refuse to resolve into a screen of another pixel format:
+        // plain edges from the next frame on, then.
+        if (!resolved_ && glGetError() != GL_NO_ERROR) {
+            Log::Info("Multisampling is not available on this screen; the scene is drawn without it");
+            ReleaseMultisampled();
+            samples_ = 0;
+        }
+        resolved_ = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     state_.Forget();

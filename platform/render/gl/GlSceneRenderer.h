@@ -124,6 +124,7 @@ private:
     int samples_ = 0;
     unsigned msFramebuffer_ = 0, msColor_ = 0, msDepth_ = 0;
     int msWidth_ = 0, msHeight_ = 0;
+    bool resolved_ = false;  // the multisampled scene was resolved onto the screen once
 };
 
 }  // namespace gw

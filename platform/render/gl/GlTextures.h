@@ -6,7 +6,11 @@
 // colour pictures for the scene as sRGB so that the GPU reads them in linear light), with edges that
 // either repeat (surfaces and scrolled texture offsets wrap around) or stop at the edge
 // (sprites, so that a picture's bottom row never bleeds into its top); a fresh upload
-// when a texture's pixels were replaced; the release of textures the game no longer holds.
+// when a texture's pixels were replaced; whether a picture is opaque all over or one
+// colour (read at upload); the release of textures the game no longer holds.
+// Under a software renderer the mipmaps are made here, each level the average of 2 x 2
+// pixels of the one above: its own mipmap maker compiles shaders the first time, which
+// held up the first frame.
 // Leaves out: compressed formats, per-texture filter or wrap settings.
 // Needs a current OpenGL 3.3 context for its whole life.
 #pragma once
@@ -16,13 +20,15 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/core/Math.h"
 #include "platform/render/Texture.h"
 
 namespace gw {
 
 class GlTextures {
 public:
-    GlTextures();
+    /// `cpuMipmaps`: make the mipmaps on the processor (for software renderers).
+    explicit GlTextures(bool cpuMipmaps = false);
     ~GlTextures();
     GlTextures(const GlTextures&) = delete;
     GlTextures& operator=(const GlTextures&) = delete;
@@ -32,8 +38,15 @@ public:
     /// or as sRGB colours turned into linear light (the scene's colour and glow pictures).
     enum class Space { AsStored, Srgb };
 
-    /// The GL texture name for `texture` (uploaded now if needed); a plain white one for null.
-    unsigned Get(const std::shared_ptr<const Texture>& texture, Edges edges = Edges::Repeat,
+    /// What is known of a picture's pixels from its upload.
+    struct Look {
+        bool opaque = true;       // every pixel's alpha is 255
+        bool oneColour = true;    // every pixel is `colour`
+        Color colour{1, 1, 1, 1};
+    };
+    /// The GL texture name for `texture` (uploaded now if needed); a plain white one for
+    /// null. With `look`, says what its pixels are like.
+    unsigned Get(const std::shared_ptr<const Texture>& texture, Edges edges = Edges::Repeat, Look* look = nullptr,
                  Space space = Space::AsStored);
     /// A 1 x 1 white texture, for surfaces without a picture.
     unsigned White() const { return white_; }
@@ -53,6 +66,7 @@ private:
         unsigned name = 0;
         const uint8_t* pixels = nullptr;  // what was uploaded, to see a replaced picture
         int width = 0, height = 0;
+        Look look;
     };
     struct Key {
         const Texture* texture;
@@ -69,6 +83,7 @@ private:
     unsigned white_ = 0;
     unsigned whiteSrgb_ = 0, whiteLinear_ = 0, flatNormal_ = 0;
     float anisotropy_ = 1;  // the most the driver offers, up to 8
+    bool cpuMipmaps_ = false;
 };
 
 }  // namespace gw

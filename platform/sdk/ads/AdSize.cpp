@@ -27,6 +27,12 @@ int SmartHeight(int screenHeightDp) {
 
 }  // namespace
 
+ScreenMetrics DesktopScreen(int widthPixels, int heightPixels) {
+    constexpr float kShortSideDp = 720.0f;
+    const float shortSide = float(std::max(1, std::min(widthPixels, heightPixels)));
+    return {widthPixels, heightPixels, shortSide / kShortSideDp};
+}
+
 int ScreenMetrics::WidthDp() const {
     return ToDp(widthPixels, density);
 }

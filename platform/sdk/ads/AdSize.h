@@ -16,6 +16,10 @@ struct ScreenMetrics {
     bool Landscape() const { return widthPixels >= heightPixels; }
 };
 
+/// A desktop window as the network's screen: its shorter side is 720 dp, so a medium
+/// rectangle is about 300x250 pixels in a 1280x720 window and grows and shrinks with it.
+ScreenMetrics DesktopScreen(int widthPixels, int heightPixels);
+
 enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 
 enum class AdSizeType { Fixed, AnchoredAdaptive, Smart };

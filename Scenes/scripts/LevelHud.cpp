@@ -1,0 +1,137 @@
+#include "Scenes/scripts/LevelHud.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/packages/character/CharacterWalker.h"
+#include "platform/packages/vehicle/VehicleController.h"
+#include "platform/physics/Collider.h"
+
+namespace groundworks {
+namespace {
+
+// Volumes that are no target: hazards, the route's start, and the actors themselves.
+constexpr std::array<const char*, 5> kNoTarget = {"water", "Start", "Player", "Animal", "Bucket"};
+
+bool IsTarget(const GameObject& o) {
+    const Collider* c = o.GetComponent<Collider>();
+    if (!c || !c->isTrigger || !c->isActiveAndEnabled()) return false;
+    for (const char* tag : kNoTarget)
+        if (o.CompareTag(tag)) return false;
+    return true;
+}
+
+void Collect(GameObject& o, std::vector<GameObject*>& out) {
+    if (!o.activeInHierarchy()) return;
+    if (IsTarget(o)) out.push_back(&o);
+    for (Transform* child : o.transform().children()) Collect(child->gameObject(), out);
+}
+
+VehicleController* DrivenVehicle() {
+    VehicleController* v = VehicleController::ActivePlayerVehicle().TryGet();
+    return v && v->IsDriven() ? v : nullptr;
+}
+
+}  // namespace
+
+const char* LevelHud::Arrow(float degrees) {
+    static constexpr const char* kArrows[] = {"↑", "↗", "→", "↘", "↓", "↙", "←", "↖"};
+    const float turn = std::fmod(std::fmod(degrees, 360.0f) + 360.0f + 22.5f, 360.0f);
+    return kArrows[static_cast<int>(turn / 45.0f) % 8];
+}
+
+std::string LevelHud::Report(float seconds, float metres, int bumps) {
+    const int whole = static_cast<int>(std::lround(std::max(0.0f, seconds)));
+    char text[96];
+    char distance[32];
+    if (metres >= 1000) std::snprintf(distance, sizeof distance, "%.1f km", metres / 1000);
+    else std::snprintf(distance, sizeof distance, "%d m", static_cast<int>(std::lround(metres)));
+    std::snprintf(text, sizeof text, "Time %d:%02d  ·  Driven %s  ·  %d bump%s", whole / 60, whole % 60,
+                  distance, bumps, bumps == 1 ? "" : "s");
+    return text;
+}
+
+void LevelHud::FixedUpdate() {
+    VehicleController* v = DrivenVehicle();
+    if (!v) return;
+    const float kmh = std::abs(v->SpeedKmh());
+    if (lastKmh_ - kmh >= kBumpKmh) ++bumps_;
+    lastKmh_ = kmh;
+}
+
+void LevelHud::Update() {
+    GamePlay& level = *controller;
+    VehicleController* vehicle = DrivenVehicle();
+    if (Text* speed = speedText.TryGet())
+        speed->text = vehicle ? std::to_string(static_cast<int>(std::lround(std::abs(vehicle->SpeedKmh())))) + " km/h" : "";
+    if (vehicle) {
+        const Vec3 at = vehicle->transform().position();
+        const float step = tracking_ ? glm::distance(at, lastPosition_) : 0.0f;
+        if (step < kPlacementMetres) metres_ += step;
+        lastPosition_ = at;
+        tracking_ = true;
+    } else {
+        tracking_ = false;
+        lastKmh_ = 0;
+    }
+    if (Text* line = objectiveLine.TryGet()) {
+        const int n = level.selectedLevel;
+        const bool typing = level.objectivePanel[n]->activeSelf();
+        line->text = !typing && n < objectiveLines.Length() ? objectiveLines[n] : "";
+    }
+    if (GameObject* badge = timeBadge.TryGet()) badge->SetActive(Time::timeScale() == 0);
+    ShowTarget(Player());
+    if (!reported_ && level.CompletePanel->activeSelf()) {
+        reported_ = true;
+        if (Text* report = jobReport.TryGet()) report->text = Report(GamePlay::kLevelSeconds - level.TimeLeft(), metres_, bumps_);
+    }
+}
+
+GameObject* LevelHud::Player() const {
+    if (VehicleController* v = DrivenVehicle()) return &v->gameObject();
+    for (const auto& o : world().Objects())
+        if (!o->IsDestroyed() && o->activeInHierarchy())
+            if (const CharacterWalker* w = o->GetComponent<CharacterWalker>(); w && w->isActiveAndEnabled()) return o.get();
+    return nullptr;
+}
+
+GameObject* LevelHud::NearestTarget(const Vec3& from) const {
+    std::vector<GameObject*> targets;
+    Collect(*controller->Levels[controller->selectedLevel], targets);
+    GameObject* best = nullptr;
+    float bestDistance = 0;
+    for (GameObject* t : targets) {
+        const float d = glm::distance(t->transform().position(), from);
+        if (!best || d < bestDistance) best = t, bestDistance = d;
+    }
+    return best;
+}
+
+void LevelHud::ShowTarget(GameObject* player) {
+    Text* text = targetText.TryGet();
+    if (!text) return;
+    GameObject* target = player ? NearestTarget(player->transform().position()) : nullptr;
+    if (!target) {
+        text->text = "";
+        return;
+    }
+    const Transform& p = player->transform();
+    const Vec3 to = target->transform().position() - p.position();
+    const Vec3 ahead = p.forward();
+    const float degrees = glm::degrees(std::atan2(to.x * ahead.z - to.z * ahead.x, to.x * ahead.x + to.z * ahead.z));
+    const float metres = std::sqrt(to.x * to.x + to.z * to.z);
+    text->text = std::string(Arrow(degrees)) + " " + std::to_string(static_cast<int>(std::lround(metres))) + " m";
+}
+
+GW_REGISTER(LevelHud) {
+    type.Field("controller", &LevelHud::controller)
+        .Field("speedText", &LevelHud::speedText)
+        .Field("objectiveLine", &LevelHud::objectiveLine)
+        .Field("objectiveLines", &LevelHud::objectiveLines)
+        .Field("targetText", &LevelHud::targetText)
+        .Field("timeBadge", &LevelHud::timeBadge)
+        .Field("jobReport", &LevelHud::jobReport);
+}
+
+}  // namespace groundworks

@@ -1,0 +1,51 @@
+// LevelHud: what a player at the wheel reads at a glance. The truck's speed in km/h; once
+// the objective has typed and gone, a short line of it that stays; from the first second
+// the distance and the direction to the nearest open target of the level (a volume the
+// route still waits for); a badge by the countdown while game time stands still; and on
+// the completion panel a short job report: time taken, distance driven and bumps.
+#pragma once
+
+#include <string>
+
+#include "Scenes/scripts/Game.h"
+#include "Scenes/scripts/GamePlay.h"
+#include "platform/ui/Text.h"
+
+namespace groundworks {
+
+class LevelHud : public Script {
+    GW_TYPE(LevelHud)
+public:
+    static constexpr float kBumpKmh = 8.0f;       // a speed lost within one physics step that counts as a bump
+    static constexpr float kPlacementMetres = 15;  // a jump this long in one frame is a placement, not driving
+
+    Ref<GamePlay> controller;         // scene
+    Ref<Text> speedText;              // scene: "42 km/h"
+    Ref<Text> objectiveLine;          // scene: the lasting short objective
+    List<std::string> objectiveLines; // scene: per level, its short objective
+    Ref<Text> targetText;             // scene: arrow and distance to the target
+    Ref<GameObject> timeBadge;        // scene: shown while game time stands still
+    Ref<Text> jobReport;              // scene: on the completion panel
+
+    void Update() override;
+    void FixedUpdate() override;
+
+    /// The arrow pointing `degrees` clockwise from straight ahead (one of eight).
+    static const char* Arrow(float degrees);
+    /// "3:07  ·  1.4 km  ·  2 bumps" and the like.
+    static std::string Report(float seconds, float metres, int bumps);
+
+private:
+    GameObject* Player() const;
+    GameObject* NearestTarget(const Vec3& from) const;
+    void ShowTarget(GameObject* player);
+
+    Vec3 lastPosition_{0, 0, 0};
+    bool tracking_ = false;
+    float metres_ = 0;
+    float lastKmh_ = 0;
+    int bumps_ = 0;
+    bool reported_ = false;
+};
+
+}  // namespace groundworks
