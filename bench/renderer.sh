@@ -12,56 +12,31 @@ set -uo pipefail
 build="${1:-${GW_BENCH_BUILD:-build}}"
 exe="${GW_WINDOW_EXE:-$build/app/groundworks}"
 goal="$build/bench/gw_bench_goal"
-if ! command -v xvfb-run >/dev/null; then
-  echo "renderer.sh: xvfb-run is missing (scripts/install-deps.sh installs it)" >&2
-  exit 1
-fi
-data="$(mktemp -d)"
-trap 'rm -rf "$data"' EXIT
-
-# Prints the frame-stats line of the level drawn with these shadows.
-measure() {
-  local dir
-  dir="$(mktemp -d -p "$data")"
-  echo '{"ads": {"formats": {"interstitial": {"fillRate": 0}, "rewarded": {"fillRate": 0}}}}' >"$dir/sdk-settings.json"
-  LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$exe" --data-dir "$dir" --no-vsync --frame-stats --warm-up 8 --seconds 18 --scene GamePlay --shadows "$1" \
-    2>/dev/null | grep '^frame-stats'
-}
-field() { sed -n "s/.* $2=\([^ ]*\).*/\1/p" <<<"$1"; }
-row() {
-  local what="$1" figure="$2" unit="$3" reference="$4" text="$5" condition="$6"
-  if [ -z "$figure" ] || [ "$figure" = n/a ]; then
-    "$goal" --what "$what" --not-run --unit "$unit" --reference "${reference:-0}" --reference-name "shadows off" --goal "$text"
-    status=1
-    return
-  fi
-  local met
-  met=$(awk -v f="$figure" -v r="$reference" "BEGIN { print ($condition) ? 1 : 0 }")
-  "$goal" --what "$what" --figure "$figure" --unit "$unit" --reference "$reference" --reference-name "shadows off" \
-    --goal "$text" --met "$met"
-  echo "$what: $figure $unit (shadows off $reference $unit)"
-}
+script=renderer.sh
+# shellcheck source=tools/window_env.sh
+source "$(dirname "$0")/tools/window_env.sh"
+# The level drawn with these shadows, the first 8 s left out and the next 10 s measured.
+level() { measure --warm-up 8 --seconds 18 --scene GamePlay --shadows "$1"; }
 
 status=0
-off="$(measure off)"
+off="$(level off)"
 echo "shadows off: $off"
 [ -n "$off" ] || echo "renderer.sh: the run with shadows off printed no frame stats" >&2
 # Frames shown a second over the measured 10 s.
 mean() { local n; n="$(field "$1" frames)"; [ -n "$n" ] && [ "$n" != n/a ] && awk -v n="$n" 'BEGIN { printf "%.1f", n / 10 }'; }
 for q in low high; do
-  now="$(measure "$q")"
+  now="$(level "$q")"
   echo "shadows $q: $now"
   [ -n "$now" ] || echo "renderer.sh: the run with shadows $q printed no frame stats" >&2
   if [ "$q" = low ]; then
-    row "renderer, a level with shadows low: median frame rate" "$(field "$now" fps)" fps "$(field "$off" fps)" ">= 60 fps" "f >= 60"
-    row "renderer, a level with shadows low: mean frame rate" "$(mean "$now")" fps "$(mean "$off")" ">= 60 fps" "f >= 60"
-    row "renderer, a level with shadows low: 99th percentile frame" "$(field "$now" p99_ms)" ms "$(field "$off" p99_ms)" "<= 16.7 ms" "f <= 16.7"
+    row "renderer, a level with shadows low: median frame rate" "$(field "$now" fps)" fps "$(field "$off" fps)" "shadows off" ">= 60 fps" "f >= 60"
+    row "renderer, a level with shadows low: mean frame rate" "$(mean "$now")" fps "$(mean "$off")" "shadows off" ">= 60 fps" "f >= 60"
+    row "renderer, a level with shadows low: 99th percentile frame" "$(field "$now" p99_ms)" ms "$(field "$off" p99_ms)" "shadows off" "<= 16.7 ms" "f <= 16.7"
   else
     # High is reported beside off; its goal is only to be measured.
-    row "renderer, a level with shadows high: median frame rate" "$(field "$now" fps)" fps "$(field "$off" fps)" "reported" "1"
-    row "renderer, a level with shadows high: mean frame rate" "$(mean "$now")" fps "$(mean "$off")" "reported" "1"
-    row "renderer, a level with shadows high: 99th percentile frame" "$(field "$now" p99_ms)" ms "$(field "$off" p99_ms)" "reported" "1"
+    row "renderer, a level with shadows high: median frame rate" "$(field "$now" fps)" fps "$(field "$off" fps)" "shadows off" "reported" "1"
+    row "renderer, a level with shadows high: mean frame rate" "$(mean "$now")" fps "$(mean "$off")" "shadows off" "reported" "1"
+    row "renderer, a level with shadows high: 99th percentile frame" "$(field "$now" p99_ms)" ms "$(field "$off" p99_ms)" "shadows off" "reported" "1"
   fi
 done
 exit $status

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,21 @@ ShadowSettings SettingsFor(ShadowQuality q) {
         case ShadowQuality::Off: break;
     }
     return {0, 0, 0};
+}
+
+/// Points the bound vertex array's attributes 0, 1, ... at runs of `sizes` floats, one
+/// after the other in each vertex of the bound buffer.
+void FloatAttributes(std::initializer_list<int> sizes) {
+    int stride = 0;
+    for (int n : sizes) stride += n;
+    int offset = 0;
+    GLuint index = 0;
+    for (int n : sizes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index++, n, GL_FLOAT, GL_FALSE, GLsizei(stride * sizeof(float)),
+                              reinterpret_cast<void*>(size_t(offset) * sizeof(float)));
+        offset += n;
+    }
 }
 
 std::string WithCommon(const char* body, const char* defines = "") {
@@ -200,13 +216,7 @@ const GlSceneRenderer::GpuMesh& GlSceneRenderer::MeshFor(const std::shared_ptr<c
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
                  GL_STATIC_DRAW);
-    const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    FloatAttributes({3, 3, 2});  // position, normal, UV
     m.indexCount = int(mesh->indices.size());
     return m;
 }
@@ -330,13 +340,7 @@ void GlSceneRenderer::DrawParticles(const RenderFrame& frame, const CameraView& 
         glGenBuffers(1, &particleEbo_);
         state_.BindVertexArray(particleVao_);
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-        const GLsizei stride = 9 * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+        FloatAttributes({3, 2, 4});  // corner, place on the sprite, colour
     }
     state_.BindVertexArray(particleVao_);
     if (sprites > particleRoom_) {
