@@ -36,7 +36,9 @@ int RunWindowed(gw::GameHost& host, const gw::Options& options) {
     }
     settings.vsync = options.vsync;
     if (options.msaa) settings.msaa = *options.msaa;
+    if (options.shadows) settings.shadows = *options.shadows;
     settings.frameStats = options.frameStats;
+    if (options.warmUp) settings.statsWarmUpSeconds = *options.warmUp;
     if (options.frames) settings.stopAfterFrames = *options.frames;
     if (options.seconds) settings.stopAfterSeconds = *options.seconds;
     gw::WindowHost window;

@@ -11,7 +11,7 @@ packages=("$@")
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libasio-dev libuv1-dev          # the benchmarks' reference timers only
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev
-  libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
+  libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libtinygltf-dev
   fonts-dejavu-core fonts-font-awesome
   xvfb xauth libgl1-mesa-dri
   time

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "platform/core/Core.h"
-#include "platform/host/GlTextures.h"
+#include "platform/render/gl/GlTextures.h"
 #include "platform/host/ImGuiFonts.h"
 #include "platform/host/UiSkin.h"
 #include "platform/packages/character/TouchControlCanvas.h"

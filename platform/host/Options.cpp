@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/render/RenderSettings.h"
+
 namespace gw {
 namespace {
 
@@ -44,8 +46,10 @@ std::string UsageText() {
            "  --profile         at the end, print milliseconds per frame step (median, p99)\n"
            "  --msaa N          window: N samples per pixel for smooth 3D edges (0, 2, 4, 8;\n"
            "                    default 4, or 0 under a software renderer)\n"
+           "  --shadows Q       window: the sun's shadows, off, low or high (default low)\n"
            "  --no-vsync        window: draw frames as fast as the machine can (for measuring)\n"
            "  --frame-stats     window: print frame times, start-up and peak memory at the end\n"
+           "  --warm-up S       window: leave the first S seconds out of --frame-stats (default 1)\n"
            "  --help            show this text\n";
 }
 
@@ -84,6 +88,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             long long n = 0;
             if (value(v) && ToNumber(v, n) && (n == 0 || n == 2 || n == 4 || n == 8)) o.msaa = int(n);
             else if (r.error.empty()) r.error = "--msaa takes 0, 2, 4 or 8 samples, not '" + v + "'";
+        }
+        else if (a == "--shadows") {
+            if (value(v) && ParseShadowQuality(v)) o.shadows = *ParseShadowQuality(v);
+            else if (r.error.empty()) r.error = "--shadows takes off, low or high, not '" + v + "'";
+        }
+        else if (a == "--warm-up") {
+            double s = 0;
+            if (value(v) && ToSeconds(v, s)) o.warmUp = s;
+            else if (r.error.empty()) r.error = "--warm-up takes a number of seconds, not '" + v + "'";
         }
         else if (a == "--frames") {
             long long n = 0;

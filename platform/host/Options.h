@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/RenderSettings.h"
+
 namespace gw {
 
 /// The longest headless run or script step: a week of game time, so a typo cannot start
@@ -30,8 +32,10 @@ struct Options {
     // The window only.
     std::optional<int> msaa;             // samples for smooth 3D edges; unset: 4, none
                                          // under a software renderer
+    std::optional<ShadowQuality> shadows;  // the sun's shadows; unset: low
     bool vsync = true;                   // false: no vsync and no pacing (measuring)
     bool frameStats = false;             // print frame-time statistics at the end
+    std::optional<double> warmUp;        // seconds of frames the statistics leave out
 };
 
 struct ParseResult {

@@ -1,14 +1,12 @@
 #include "platform/host/WindowHost.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -20,8 +18,9 @@
 #include "platform/core/Core.h"
 #include "platform/host/DisplayKeys.h"
 #include "platform/host/FrameStats.h"
-#include "platform/host/GlSceneRenderer.h"
-#include "platform/host/GlTextures.h"
+#include "platform/render/gl/GlInfo.h"
+#include "platform/render/gl/GlSceneRenderer.h"
+#include "platform/render/gl/GlTextures.h"
 #include "platform/host/ImGuiCanvas.h"
 #include "platform/host/ImGuiOverlay.h"
 #include "platform/render/RenderSystem.h"
@@ -74,16 +73,6 @@ float StickValue(SDL_GameController* pad, SDL_GameControllerAxis axis) {
     const float v = float(SDL_GameControllerGetAxis(pad, axis)) / 32767.0f;
     if (std::abs(v) < kStickDeadZone) return 0;
     return Mathf::Clamp(v, -1.0f, 1.0f);
-}
-
-/// True when OpenGL is drawn by the processor (Mesa's llvmpipe, softpipe or swrast).
-bool IsSoftwareRenderer() {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::string renderer = name ? name : "";
-    std::transform(renderer.begin(), renderer.end(), renderer.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software"})
-        if (renderer.find(soft) != std::string::npos) return true;
-    return false;
 }
 
 std::string SdlError(const char* what) { return std::string(what) + " (" + SDL_GetError() + ")"; }
@@ -220,7 +209,7 @@ bool WindowHost::OpenContext(std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    if (const int version = epoxy_gl_version(); version < 33) {
+    if (const int version = gl::Version(); version < 33) {
         error = "the display offers OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
                 "; the game needs 3.3";
         return false;
@@ -245,13 +234,14 @@ bool WindowHost::OpenDrawing(std::string& error) {
         return false;
     }
     imguiGl_ = true;
-    const bool software = IsSoftwareRenderer();
+    const bool software = gl::IsSoftwareRenderer();
     textures_ = std::make_unique<GlTextures>(software);
     scene_ = std::make_unique<GlSceneRenderer>();
     if (!scene_->Init(error)) return false;
     // Multisampling halves a software renderer's frame rate: there it is off unless asked.
     const int samples = settings_.msaa >= 0 ? settings_.msaa : software ? 0 : 4;
     samples_ = scene_->SetSamples(samples);
+    scene_->SetShadowQuality(settings_.shadows);
     if (samples != samples_) Log::Info("Multisampling: " + std::to_string(samples_) + " samples where " +
                                        std::to_string(samples) + " were asked for");
     canvas_ = std::make_unique<ImGuiCanvas>(*textures_, fonts_);
@@ -341,7 +331,7 @@ void WindowHost::Resize() {
 int WindowHost::Run() {
     if (!window_ || !world_) return 2;
     const double frequency = double(SDL_GetPerformanceFrequency());
-    FrameStats stats;
+    FrameStats stats(settings_.statsWarmUpSeconds);
     const Uint64 began = SDL_GetPerformanceCounter();
     Uint64 last = began, shown = began;
     int status = 0;
@@ -423,14 +413,7 @@ void WindowHost::Frame(double seconds) {
     if (capture_) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
-        std::vector<uint8_t> upsideDown(size_t(w) * size_t(h) * 4);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, upsideDown.data());
-        captured_ = Screenshot{w, h, std::vector<uint8_t>(upsideDown.size())};
-        const size_t row = size_t(w) * 4;
-        for (int y = 0; y < h; ++y)
-            std::copy_n(&upsideDown[size_t(h - 1 - y) * row], row, &captured_.rgba[size_t(y) * row]);
+        captured_ = Screenshot{w, h, gl::ReadBackBuffer(w, h)};
     }
     SDL_GL_SwapWindow(window_);
 }

@@ -31,6 +31,7 @@
 #include "platform/host/ImGuiFonts.h"
 #include "platform/render/Rect.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/RenderSettings.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -53,7 +54,9 @@ struct WindowSettings {
     bool vsync = true;  // false: frames are neither synced nor paced (for measuring)
     int msaa = -1;      // samples per pixel for smooth 3D edges; -1: 4, or none under a
                         // software renderer, where they would halve the frame rate
+    ShadowQuality shadows = ShadowQuality::Low;  // the sun's shadows
     bool frameStats = false;       // Run prints FrameStats' summary when it ends
+    double statsWarmUpSeconds = 1;  // ... leaving out the frames of the first seconds
     long long stopAfterFrames = -1;   // Run ends after this many frames (-1: never)
     double stopAfterSeconds = -1;     // ... or this many real seconds (-1: never)
     bool audio = true;  // open the sound device; without one the game plays silently

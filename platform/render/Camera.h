@@ -16,7 +16,10 @@ public:
     float nearClipPlane = 0.3f;    // metres
     float farClipPlane = 1000.0f;  // metres
     float depth = 0.0f;            // cameras draw in rising depth; the highest is on top
-    Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};  // under a sun: the horizon's haze
+    float exposure = 1.0f;         // brightness of the picture before tone mapping
+    float fogStart = 90.0f;        // metres: distance haze begins here...
+    float fogEnd = 420.0f;         // ...and hides everything from here on
 
     void Awake() override;
     void OnEnable() override;

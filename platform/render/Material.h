@@ -11,19 +11,39 @@
 #include <vector>
 
 #include "platform/core/Asset.h"
+#include "platform/core/FieldKinds.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Texture.h"
 
 namespace gw {
 
+/// How a surface's alpha counts: ignored, a cut-out at alphaCutoff, or blended over
+/// what lies behind it.
+enum class AlphaMode { Opaque, Mask, Blend };
+
+inline constexpr EnumName<AlphaMode> kAlphaModeNames[] = {
+    {"Opaque", AlphaMode::Opaque}, {"Mask", AlphaMode::Mask}, {"Blend", AlphaMode::Blend}};
+
 class Material : public Asset {
     GW_ASSET(Material)
 public:
-    static constexpr const char* kMainTex = "_MainTex";  // the main texture's slot
+    static constexpr const char* kMainTex = "_MainTex";  // the main texture's slot (colour)
+    static constexpr const char* kNormalMap = "_BumpMap";  // tangent-space normals
+    /// Metal and roughness as a model file keeps them: roughness in green, metal in blue.
+    static constexpr const char* kMetallicRoughnessMap = "_MetallicRoughnessMap";
+    static constexpr const char* kRoughnessMap = "_RoughnessMap";  // roughness in red
+    static constexpr const char* kEmissionMap = "_EmissionMap";    // glow colour
 
-    Color color{1, 1, 1, 1};      // multiplies the textures
+    Color color{1, 1, 1, 1};      // multiplies the textures; as the eye sees it (sRGB)
+    /// "Standard" is lit by the sun and the sky; "Unlit" shows its colour as it is.
     std::string shader = "Standard";
+    float metallic = 0.0f;        // 0 plastic, paint, dirt .. 1 bare metal
+    float roughness = 1.0f;       // 0 mirror-smooth .. 1 matte
+    Color emissive{0, 0, 0, 1};   // light of its own (sRGB), times the emission map
+    float normalScale = 1.0f;     // strength of the normal map
+    AlphaMode alphaMode = AlphaMode::Opaque;
+    float alphaCutoff = 0.5f;     // Mask: alpha below this is not drawn
 
     /// Puts `texture` in `slot` (keeping the slot's offset and scale).
     void SetTexture(std::string_view slot, const Ref<Texture>& texture);
@@ -63,5 +83,8 @@ private:
     Slot& Edit(std::string_view slot);
     std::map<std::string, Slot, std::less<>> slots_;
 };
+
+template <>
+struct FieldTraits<AlphaMode> : NamedEnumTraits<AlphaMode, kAlphaModeNames> {};
 
 }  // namespace gw

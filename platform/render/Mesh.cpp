@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <string>
 
 namespace gw {
 namespace {
@@ -144,6 +146,12 @@ std::shared_ptr<Mesh> Build(PrimitiveType type) {
 
 std::shared_ptr<Asset> Resolve(std::string_view name) { return Mesh::Find(name); }
 
+std::map<std::string, std::shared_ptr<Mesh>, std::less<>>& Registered() {
+    static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> byName;
+    return byName;
+}
+
+
 [[maybe_unused]] const bool registered = (AssetRegistry::SetResolver(Mesh::kTypeName, Resolve), true);
 
 }  // namespace
@@ -155,7 +163,13 @@ std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
     return slot;
 }
 
+void Mesh::Register(const std::string& name, std::shared_ptr<Mesh> mesh) {
+    mesh->name = name;
+    Registered()[name] = std::move(mesh);
+}
+
 std::shared_ptr<Mesh> Mesh::Find(std::string_view name) {
+    if (auto it = Registered().find(name); it != Registered().end()) return it->second;
     if (name == "Box") return Primitive(PrimitiveType::Cube);
     for (const EnumName<PrimitiveType>& n : kPrimitiveNames)
         if (name == n.name) return Primitive(n.value);

@@ -33,11 +33,21 @@ public:
     std::vector<uint32_t> indices; // three per triangle
     Vec3 boundsMin{0, 0, 0};
     Vec3 boundsMax{0, 0, 0};
+    /// Parts drawn each with its own material (the renderer's list, in order; the last
+    /// material serves the parts past its end), as index ranges; none: one part, all of it.
+    struct Part {
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+    };
+    std::vector<Part> parts;
 
     /// The shared mesh of a primitive.
     static std::shared_ptr<Mesh> Primitive(PrimitiveType type);
-    /// The mesh named by its shape ("Cube", "Sphere", ...; "Box" is the cube), or null.
+    /// The mesh of that name: one given to Register (a model's), or a shape ("Cube",
+    /// "Sphere", ...; "Box" is the cube); null when neither.
     static std::shared_ptr<Mesh> Find(std::string_view name);
+    /// Makes `mesh` findable under `name` (replacing one of that name).
+    static void Register(const std::string& name, std::shared_ptr<Mesh> mesh);
 };
 
 template <>

@@ -4,7 +4,9 @@
 
 #include "platform/core/Application.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 
 namespace gw {
@@ -63,6 +65,10 @@ void RenderSystem::Add(Camera& camera) { cameras_.Add(camera); }
 void RenderSystem::Remove(Camera& camera) { cameras_.Remove(camera); }
 void RenderSystem::Add(Renderer& renderer) { renderers_.Add(renderer); }
 void RenderSystem::Remove(Renderer& renderer) { renderers_.Remove(renderer); }
+void RenderSystem::Add(DirectionalLight& light) { lights_.Add(light); }
+void RenderSystem::Remove(DirectionalLight& light) { lights_.Remove(light); }
+void RenderSystem::Add(ParticleSystem& particles) { particleSystems_.Add(particles); }
+void RenderSystem::Remove(ParticleSystem& particles) { particleSystems_.Remove(particles); }
 
 std::vector<Camera*> RenderSystem::Cameras() {
     std::vector<Camera*> cameras;
@@ -83,7 +89,15 @@ void RenderSystem::Fill(RenderFrame& f) {
         const Camera& cam = *e.component;
         if (!e.first || !Live(cam)) continue;
         f.cameras.push_back({cam.gameObject().Path(), cam.ViewMatrix(), cam.ProjectionMatrix(aspect), cam.depth,
-                             cam.backgroundColor});
+                             cam.backgroundColor, cam.exposure, cam.fogStart, cam.fogEnd, cam.farClipPlane});
+    }
+    f.sun = SunView{};
+    for (const Entry<DirectionalLight>& e : lights_.Sorted()) {
+        const DirectionalLight& light = *e.component;
+        if (!Live(light)) continue;
+        f.sun = {true,           light.TowardsSun(), light.color,        light.intensity,     light.skyColor,
+                 light.groundColor, light.horizonColor, light.ambientIntensity, light.shadows};
+        break;
     }
     std::stable_sort(f.cameras.begin(), f.cameras.end(),
                      [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
@@ -107,10 +121,28 @@ void RenderSystem::Fill(RenderFrame& f) {
         d.model = e.filter->ModelMatrix();
         d.mesh = std::move(mesh);
         d.color = e.filter->color;
+        d.castShadows = renderer.castShadows;
         d.materials.resize(renderer.materialCount());
         for (size_t i = 0; i < d.materials.size(); ++i) d.materials[i] = renderer.DrawnMaterial(i);
     }
     f.meshes.resize(n);
+
+    size_t systems = 0;
+    for (const Entry<ParticleSystem>& e : particleSystems_.Sorted()) {
+        const ParticleSystem& ps = *e.component;
+        if (!Live(ps) || ps.particles().empty()) continue;
+        if (systems == f.particles.size()) f.particles.emplace_back();
+        ParticleDraw& d = f.particles[systems++];
+        d.object = &ps.gameObject();
+        d.texture = ps.texture.Lock();
+        d.sprites.resize(ps.particles().size());
+        for (size_t i = 0; i < d.sprites.size(); ++i) {
+            const ParticleSystem::Particle& p = ps.particles()[i];
+            const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
+            d.sprites[i] = {ps.WorldPosition(p), glm::mix(ps.startSize, ps.endSize, t), glm::mix(ps.startColor, ps.endColor, t)};
+        }
+    }
+    f.particles.resize(systems);
     f.overlay.swap(pending_);
     pending_.clear();
 }

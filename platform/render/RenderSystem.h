@@ -16,6 +16,8 @@
 namespace gw {
 
 class Camera;
+class DirectionalLight;
+class ParticleSystem;
 class MeshFilter;
 class Renderer;
 
@@ -50,6 +52,10 @@ public:
     void Remove(Camera& camera);
     void Add(Renderer& renderer);
     void Remove(Renderer& renderer);
+    void Add(DirectionalLight& light);
+    void Remove(DirectionalLight& light);
+    void Add(ParticleSystem& particles);
+    void Remove(ParticleSystem& particles);
 
 private:
     template <class T>
@@ -80,6 +86,8 @@ private:
     RenderFrame scratch_;  // reused frame to frame, so its lists keep their room
     Registry<Camera> cameras_;
     Registry<Renderer> renderers_;
+    Registry<DirectionalLight> lights_;
+    Registry<ParticleSystem> particleSystems_;
 };
 
 }  // namespace gw

@@ -35,7 +35,9 @@ std::shared_ptr<Material> Renderer::DrawnMaterial(size_t index) const {
     return index < shared.size() ? shared[index].Lock() : nullptr;
 }
 
-GW_REGISTER(Renderer) { type.Field("materials", &Renderer::sharedMaterials); }
+GW_REGISTER(Renderer) {
+    type.Field("materials", &Renderer::sharedMaterials).Field("castShadows", &Renderer::castShadows);
+}
 GW_REGISTER(MeshRenderer) { type.Base<Renderer>(); }
 
 }  // namespace gw

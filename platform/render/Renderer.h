@@ -17,6 +17,7 @@ class Renderer : public Component {
 public:
     /// The scene's materials, shared with every object that names the same ones.
     List<Ref<Material>> sharedMaterials;
+    bool castShadows = true;  // whether the sun's shadow map sees it (all receive shadows)
 
     void Awake() override;
     void OnEnable() override;

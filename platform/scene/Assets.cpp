@@ -49,6 +49,9 @@ std::string Assets::ScenePath(std::string_view name) {
 std::string Assets::PrefabPath(std::string_view name) {
     return Under("Resources", name, ".prefab.json");
 }
+std::string Assets::ModelFolder() {
+    return AssetRegistry::ResourceFolder("Models");
+}
 std::string Assets::BuildSettingsPath() {
     return Under("Scenes", "build", ".json");
 }

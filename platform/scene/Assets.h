@@ -22,6 +22,8 @@ class Assets {
     static std::string ScenePath(std::string_view name);
     /// Root()/Resources/<name>.prefab.json
     static std::string PrefabPath(std::string_view name);
+    /// Root()/Resources/Models, where model files (.glb, .gltf) are read from.
+    static std::string ModelFolder();
     /// Root()/Scenes/build.json
     static std::string BuildSettingsPath();
     /// The text of a file named by one of the paths above. It must be a file that stays

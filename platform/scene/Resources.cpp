@@ -8,6 +8,7 @@
 #include "platform/core/ProcessState.h"
 #include "platform/core/World.h"
 #include "platform/scene/Assets.h"
+#include "platform/scene/Model.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneReader.h"
 
@@ -57,6 +58,18 @@ Loaded<std::shared_ptr<Prefab>> Resources::Find(std::string_view name) {
         return Result::Fail("\"" + std::string(name) + "\" is not a resource name");
     if (Reading().count(name))
         return Result::Fail("prefab \"" + std::string(name) + "\" contains itself");
+    auto prefab = std::make_shared<Prefab>();
+    prefab->name = std::string(name);
+    if (IsModelName(name)) {
+        // A model that cannot be read stands as a placeholder: told once, and the game goes on.
+        ModelRead model = ReadModel(Assets::ModelFolder(), name);
+        if (!model.error.empty()) Log::Error("Model \"" + std::string(name) + "\": " + model.error);
+        if (!model.skipped.empty())
+            Log::Info("Model \"" + std::string(name) + "\": left out what the game does not draw: " + model.skipped);
+        prefab->plan = std::move(model.plan);
+        Cache().emplace(prefab->name, prefab);
+        return {prefab, {}};
+    }
     Reading().emplace(name);
     const std::string path = Assets::PrefabPath(name);
     const Loaded<std::string> text = Assets::ReadFile(path);
@@ -64,8 +77,6 @@ Loaded<std::shared_ptr<Prefab>> Resources::Find(std::string_view name) {
         text ? SceneReader::Parse(*text.value, path, FileKind::Prefab) : PlanResult::Fail(text.error);
     Reading().erase(Reading().find(name));
     if (!plan) return Result::Fail(plan.error);
-    auto prefab = std::make_shared<Prefab>();
-    prefab->name = std::string(name);
     prefab->plan = *plan.value;
     Cache().emplace(prefab->name, prefab);
     return {prefab, {}};

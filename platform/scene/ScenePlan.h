@@ -70,6 +70,7 @@ struct PlanObject {
 class ScenePlan {
   public:
     std::string file;                 // where it was read from, for messages
+    bool placeholder = false;         // stands in for a model file that could not be read
     std::vector<PlanObject> objects;  // file order (a parent may come after its child)
 
     /// Index of the object with this id, or -1.

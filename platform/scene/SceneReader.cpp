@@ -62,7 +62,7 @@ class PlanBuilder {
         const ValueReader reader(*plan_, ids_);
         ReadFields(reader);
         for (const OverrideJob& job : overrides_)
-            ApplyOverride(*job.overrides, job.root, reader, job.instance, true);
+            ApplyOverride(*job.overrides, job.root, reader, job.instance, true, job.placeholder);
         if (kind_ == FileKind::Prefab) CheckSingleRoot();
         return plan_;
     }
@@ -82,6 +82,7 @@ class PlanBuilder {
         int root;
         std::string instance;
         const Json* overrides;
+        bool placeholder;  // a model's stand-in, which has none of the model's inner objects
     };
 
     const std::string& File() const { return plan_->file; }
@@ -249,7 +250,7 @@ class PlanBuilder {
             Register(std::move(o));
         }
         if (root < 0) Fail(id, "prefab \"" + name + "\" has no objects");
-        if (j.contains("overrides")) overrides_.push_back({root, id, &j["overrides"]});
+        if (j.contains("overrides")) overrides_.push_back({root, id, &j["overrides"], prefab.placeholder});
         return root;
     }
 
@@ -313,7 +314,7 @@ class PlanBuilder {
     // Overrides of a prefab instance: the root's name, tag, active flag, transform and
     // "Type.field" values, and the same for inner objects under "objects" by their id.
     void ApplyOverride(const Json& j, int target, const ValueReader& reader,
-                       const std::string& instance, bool root) {
+                       const std::string& instance, bool root, bool placeholder = false) {
         const std::string id = plan_->objects[target].id;
         if (!j.is_object()) Fail(id, "overrides", "expected a JSON object, got " + DescribeJson(j));
         if (root)
@@ -329,6 +330,7 @@ class PlanBuilder {
         for (const auto& [inner, value] : j["objects"].items()) {
             if (IsCommentKey(inner)) continue;
             auto it = ids_.find(instance + "/" + inner);
+            if (it == ids_.end() && placeholder) continue;  // the model's error is told already
             if (it == ids_.end())
                 Fail(id, "overrides.objects", "the prefab has no object \"" + inner + "\"");
             ApplyOverride(value, it->second, reader, instance, false);

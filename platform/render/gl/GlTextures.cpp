@@ -1,25 +1,28 @@
-#include "platform/host/GlTextures.h"
+#include "platform/render/gl/GlTextures.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "platform/render/gl/GlInfo.h"
+
 namespace gw {
 namespace {
 
-void SetSampling(GlTextures::Edges edges) {
+void SetSampling(GlTextures::Edges edges, float anisotropy) {
     const GLint wrap = edges == GlTextures::Edges::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (anisotropy > 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
 }
 
 /// Uploads the levels below level 0 of a `width` x `height` RGBA picture, each the
 /// rounded average of 2 x 2 pixels of the one above (the last row or column of an odd
 /// size is left out, as OpenGL's level sizes are rounded down).
-void UploadSmallerLevels(int width, int height, const uint8_t* pixels) {
+void UploadSmallerLevels(int width, int height, const uint8_t* pixels, GLint format) {
     std::vector<uint8_t> above(pixels, pixels + size_t(width) * size_t(height) * 4), below;
     for (int level = 1; width > 1 || height > 1; ++level) {
         const int w = std::max(1, width / 2), h = std::max(1, height / 2);
@@ -36,7 +39,7 @@ void UploadSmallerLevels(int width, int height, const uint8_t* pixels) {
                 }
             }
         }
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
+        glTexImage2D(GL_TEXTURE_2D, level, format, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
         above.swap(below);
         width = w;
         height = h;
@@ -46,46 +49,67 @@ void UploadSmallerLevels(int width, int height, const uint8_t* pixels) {
 }  // namespace
 
 GlTextures::GlTextures(bool cpuMipmaps) : cpuMipmaps_(cpuMipmaps) {
+    // A software renderer filters anisotropically at several times the cost of the whole
+    // frame: there, trilinear filtering only.
+    if (!gl::IsSoftwareRenderer() && (epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
+        GLfloat most = 1;
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+        anisotropy_ = std::min(8.0f, float(most));
+    }
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const auto blank = [&](unsigned& name, GLint format, const uint8_t (&rgba)[4]) {
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, format, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        SetSampling(Edges::Repeat, anisotropy_);
+    };
+    const uint8_t flat[4] = {128, 128, 255, 255};
+    blank(whiteSrgb_, GL_SRGB8_ALPHA8, white);
+    blank(whiteLinear_, GL_RGBA8, white);
+    blank(flatNormal_, GL_RGBA8, flat);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 GlTextures::~GlTextures() {
     for (auto& [key, e] : entries_) glDeleteTextures(1, &e.name);
     glDeleteTextures(1, &white_);
+    for (unsigned* name : {&whiteSrgb_, &whiteLinear_, &flatNormal_}) glDeleteTextures(1, name);
 }
 
-unsigned GlTextures::Get(const std::shared_ptr<const Texture>& texture, Edges edges, Look* look) {
+unsigned GlTextures::Get(const std::shared_ptr<const Texture>& texture, Edges edges, Look* look, Space space) {
     const bool usable = texture && texture->width > 0 && texture->height > 0 &&
                         texture->pixels.size() >= size_t(texture->width) * size_t(texture->height) * 4;
     if (look) *look = Look{};
-    if (!usable) return white_;
-    Entry& e = entries_[Key{texture.get(), edges}];
+    if (!usable) return space == Space::Srgb ? whiteSrgb_ : white_;
+    Entry& e = entries_[Key{texture.get(), edges, space}];
     // A texture freed and another made at the same address is a new picture.
     const bool stale = e.texture.lock() != texture;
     const bool replaced = e.pixels != texture->pixels.data() || e.width != texture->width || e.height != texture->height;
     if (e.name == 0 || stale || replaced) {
         e.texture = texture;
-        Upload(e, *texture, edges);
+        Upload(e, *texture, edges, space);
     }
     if (look) *look = e.look;
     return e.name;
 }
 
-void GlTextures::Upload(Entry& e, const Texture& texture, Edges edges) {
+void GlTextures::Upload(Entry& e, const Texture& texture, Edges edges, Space space) {
     if (e.name == 0) glGenTextures(1, &e.name);
     glBindTexture(GL_TEXTURE_2D, e.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows go up top row first, so texture v = 0 is the picture's top edge.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    const GLint format = space == Space::Srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, format, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture.pixels.data());
-    if (cpuMipmaps_) UploadSmallerLevels(texture.width, texture.height, texture.pixels.data());
+    if (cpuMipmaps_) UploadSmallerLevels(texture.width, texture.height, texture.pixels.data(), format);
     else glGenerateMipmap(GL_TEXTURE_2D);
-    SetSampling(edges);
+    SetSampling(edges, anisotropy_);
     e.pixels = texture.pixels.data();
     const size_t bytes = size_t(texture.width) * size_t(texture.height) * 4;
     const uint8_t* p = texture.pixels.data();

@@ -1,0 +1,130 @@
+// GlSceneRenderer: the 3D part of a frame in OpenGL 3.3 core.
+//
+// Provides: the view of the topmost enabled camera (highest depth; each camera clears
+// to its background, so the one on top is all that shows). Surfaces are shaded in linear
+// light with metal and roughness (the material's colour and picture, normal map,
+// roughness or metal-roughness map, glow), lit by the scene's sun and by sky and ground
+// light, tone mapped with the camera's exposure and written out as sRGB; far surfaces fade
+// into the haze of the sky behind them. With a sun in the scene the sky is drawn (the
+// sun's horizon colour up to its sky colour, with a sun disc) and
+// the sun casts shadows from a shadow map fitted to the view (quality off, low, high);
+// without one, a default sun lights the scene over a flat background. Draws go in the
+// order of a 64-bit key: solid, cut-out, then see-through ones far to near; particles
+// last, as camera-facing soft sprites (a picture, or a soft round spot). With
+// multisampling asked for, the scene is drawn into a multisampled framebuffer of the
+// window's size and resolved onto the screen, so that only the 3D edges pay for it (the
+// widgets over it smooth their own). Without a camera the screen is cleared to black.
+// A mesh made of parts draws each part with its own material from the renderer's list.
+// Leaves out: several lights,
+// several cameras blended together, image-based reflections.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/RenderFrame.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlShadowMap.h"
+#include "platform/render/gl/GlState.h"
+
+namespace gw {
+
+class GlTextures;
+
+class GlSceneRenderer {
+public:
+    /// Needs a current OpenGL 3.3 core context; false with `error` set when a shader fails.
+    bool Init(std::string& error);
+    ~GlSceneRenderer();
+
+    /// Draws the frame's 3D scene over the whole `width` x `height` framebuffer.
+    void Draw(const RenderFrame& frame, int width, int height, GlTextures& textures);
+    /// Drops the GPU copies of meshes that no longer exist (call once a frame).
+    void Sweep();
+    /// Samples per pixel for the scene's edges (0 or 1: none); clamped to what the
+    /// OpenGL offers. Returns the number used.
+    int SetSamples(int samples);
+    void SetShadowQuality(ShadowQuality quality) { shadowQuality_ = quality; }
+    ShadowQuality shadowQuality() const { return shadowQuality_; }
+    /// Draw calls of the last frame (shadow map and scene).
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> mesh;
+        unsigned vao = 0, vbo = 0, ebo = 0;
+        int indexCount = 0;
+        uint32_t serial = 0;  // for the draw keys
+    };
+    // One draw, with what it binds, ready to sort.
+    struct Prepared {
+        uint64_t key = 0;
+        const MeshDraw* draw = nullptr;
+        const GpuMesh* mesh = nullptr;
+        uint32_t firstIndex = 0;  // the part of the mesh drawn
+        int indexCount = 0;
+        const Material* material = nullptr;
+        Color color{1};  // sRGB, the filter's times the material's
+        unsigned base = 0, normal = 0, rough = 0, emissive = 0;
+        bool hasBase = false;
+        int roughChannels = 0;
+    };
+    struct SurfaceUniforms {
+        int viewProjection, model, normalMatrix, uvTransform, shadowMatrix, shadowNormalOffset;
+        int hasBaseTex, baseColor, emissive, metallic, roughness, normalScale, hasNormalMap, roughChannels, alphaMode,
+            alphaCutoff, unlit;
+        int sunLight, skyLight, groundLight, eye, fog, exposure, shadowTaps, shadowTexel;
+    };
+    // The sky's colours, which the surfaces' haze, the sky and the particles all read.
+    struct SkyUniforms {
+        int horizon = -1, zenith = -1, sunDir = -1, skyOn = -1;
+        static SkyUniforms Of(const gl::GlProgram& program);
+        void Set(const SunView& sun, const CameraView& camera) const;  // on the program in use
+    };
+
+    const GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& mesh);
+    static void Release(GpuMesh& m);
+    void Prepare(const RenderFrame& frame, const glm::vec3& eye, GlTextures& textures);
+    void DrawShadowMap(const glm::mat4& lightViewProjection);
+    void DrawSurface(const Prepared& p);
+    void DrawParticles(const RenderFrame& frame, const CameraView& camera, const glm::mat4& viewProjection,
+                       const glm::vec3& eye, GlTextures& textures);
+    void DrawSky(const CameraView& camera, const glm::mat4& viewProjection, const SunView& sun);
+    /// Binds the multisampled framebuffer, made (again) at `width` x `height` as needed.
+    bool BindMultisampled(int width, int height);
+    void ReleaseMultisampled();
+
+    gl::GlState state_;
+    // The surface shader twice: [0] for solid draws, [1] for cut-out and see-through ones
+    // (only it may discard a pixel).
+    struct Surface {
+        gl::GlProgram program;
+        SurfaceUniforms u{};
+        SkyUniforms sky;
+    };
+    Surface surfaces_[2];
+    gl::GlProgram sky_, depth_, particles_;
+    int uParticleViewProjection_ = -1, uParticleHasTexture_ = -1, uParticleEye_ = -1, uParticleFog_ = -1;
+    SkyUniforms skySky_, particleSky_;
+    unsigned particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
+    size_t particleRoom_ = 0;  // sprites the buffers hold
+    std::vector<float> particleVertices_;
+    int uSkyInverse_ = -1, uSkySun_ = -1;
+    int uDepthLight_ = -1, uDepthModel_ = -1;
+    unsigned emptyVao_ = 0;  // the sky's triangle needs no vertices
+    unsigned blankNormal_ = 0;  // the textures' normal that bends nothing
+    gl::GlShadowMap shadowMap_;
+    ShadowQuality shadowQuality_ = ShadowQuality::Low;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    uint32_t nextMeshSerial_ = 1;
+    std::vector<Prepared> prepared_;  // kept frame to frame for its room
+    int drawCalls_ = 0;
+    int samples_ = 0;
+    unsigned msFramebuffer_ = 0, msColor_ = 0, msDepth_ = 0;
+    int msWidth_ = 0, msHeight_ = 0;
+    bool resolved_ = false;  // the multisampled scene was resolved onto the screen once
+};
+
+}  // namespace gw

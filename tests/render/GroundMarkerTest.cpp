@@ -1,0 +1,59 @@
+// Ground markers: a ring with a beacon that breathe, an arrow that bobs where it points,
+// all made on the marked object, on the game clock.
+#include "platform/render/Render.h"
+#include "platform/render/RenderSystem.h"
+#include "tests/support/WorldFixture.h"
+
+namespace gw::test {
+namespace {
+
+class GroundMarkerTest : public WorldFixture {
+protected:
+    GroundMarker& Marker(const char* name, MarkerShape shape) {
+        GameObject& o = world.CreateObject(name);
+        o.SetActive(false);  // fields first, as a scene sets them
+        GroundMarker& m = o.AddComponent<GroundMarker>();
+        m.shape = shape;
+        m.radius = 2;
+        o.SetActive(true);
+        return m;
+    }
+};
+
+TEST_F(GroundMarkerTest, ARingWithABeaconBreathesOnTheGameClock) {
+    Marker("Target", MarkerShape::Ring);
+    GameObject* ring = world.Find("Target/Ring");
+    GameObject* beacon = world.Find("Target/Beacon");
+    ASSERT_NE(ring, nullptr);
+    ASSERT_NE(beacon, nullptr);
+    auto* filter = ring->GetComponent<MeshFilter>();
+    EXPECT_EQ(filter->mesh.Lock(), GroundMarker::RingMesh());
+    EXPECT_EQ(ring->GetComponent<MeshRenderer>()->castShadows, false);
+    const float start = filter->size.x;
+    Seconds(0.3);  // a quarter of the 1.2 s breath: at its widest
+    EXPECT_GT(filter->size.x, start + 0.2f);
+    const float widest = filter->size.x;
+    Time::SetTimeScale(0);
+    Seconds(0.5);
+    EXPECT_EQ(filter->size.x, widest) << "stopped with the game";
+    Time::SetTimeScale(1);
+    // It draws: the ring and the beacon are in the frame.
+    EXPECT_EQ(world.System<RenderSystem>().BuildFrame().meshes.size(), 2u);
+}
+
+TEST_F(GroundMarkerTest, AnArrowPointsAlongItsObjectAndBobsThatWay) {
+    Marker("Way", MarkerShape::Arrow);
+    GameObject* arrow = world.Find("Way/Arrow");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(world.Find("Way/Beacon"), nullptr);
+    const auto mesh = GroundMarker::ArrowMesh();
+    float tipZ = -1;
+    for (const Vec3& p : mesh->positions) tipZ = std::max(tipZ, p.z);
+    EXPECT_FLOAT_EQ(tipZ, 0.5f) << "the tip is at +z";
+    const float z0 = arrow->transform().localPosition().z;
+    Seconds(0.3);
+    EXPECT_GT(arrow->transform().localPosition().z, z0 + 0.2f);
+}
+
+}  // namespace
+}  // namespace gw::test

@@ -1,0 +1,130 @@
+// The world renderer on a real window: sunlight and shadow, colours through sRGB, glTF
+// models and their fallback, read back from the framebuffer. Runs under ctest's
+// window.xvfb (Mesa's software OpenGL); without a display every test says why it skipped.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/core/Core.h"
+#include "platform/host/WindowHost.h"
+#include "platform/render/Render.h"
+#include "platform/scene/Scene.h"
+
+namespace gw::test {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+float Brightness(const Color& c) { return (c.r + c.g + c.b) / 3; }
+
+class RendererWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProcessState();
+        Log::SetEcho(false);
+        Log::ClearCapture();
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no display (DISPLAY is not set); ctest's window.xvfb runs these";
+    }
+    void TearDown() override {
+        window.Detach();
+        Log::SetEcho(true);
+    }
+    /// Opens the window with `shadows` and loads the fixture scene `scene`.
+    void Open(const char* scene, ShadowQuality shadows = ShadowQuality::Low,
+              const std::string& root = std::string(GW_TEST_DIR) + "/fixtures") {
+        WindowSettings settings;
+        settings.audio = false;
+        settings.vsync = false;
+        settings.shadows = shadows;
+        std::string error;
+        if (!window.Open(settings, error)) GTEST_SKIP() << "cannot open a window here: " << error;
+        world = std::make_unique<World>();
+        Assets::SetRoot(root);
+        const LoadResult loaded = SceneManager::LoadSceneNow(*world, scene);
+        ASSERT_TRUE(loaded.ok) << loaded.error;
+        window.Attach(*world);
+        for (int i = 0; i < 3; ++i) window.Frame(kFrame);
+    }
+    Vec2 Project(const Vec3& p) const {
+        const Camera* camera = Camera::main();
+        const float aspect = float(Screen::width()) / float(Screen::height());
+        const glm::vec4 clip = camera->ProjectionMatrix(aspect) * camera->ViewMatrix() * glm::vec4(p, 1);
+        const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+        return {(ndc.x + 1) * 0.5f * float(Screen::width()), (1 - ndc.y) * 0.5f * float(Screen::height())};
+    }
+    Color PixelAt(const Screenshot& s, const Vec3& p) const {
+        const Vec2 at = Project(p);
+        return s.At(int(at.x), int(at.y));
+    }
+
+    std::unique_ptr<World> world;  // made before the window, so that it outlives it
+    WindowHost window;
+};
+
+struct ShadowCase {
+    ShadowQuality quality;
+    bool shadowed;
+};
+
+std::string QualityName(const ::testing::TestParamInfo<ShadowCase>& info) {
+    static const char* const kNames[] = {"Off", "Low", "High"};
+    return kNames[int(info.param.quality)];
+}
+
+class SunlitGround : public RendererWindowTest, public ::testing::WithParamInterface<ShadowCase> {};
+
+TEST_P(SunlitGround, TheGroundBesideTheBoxIsBrighterThanTheGroundInItsShadow) {
+    Open("Sunlit", GetParam().quality);
+    const Screenshot s = window.CaptureFrame(kFrame);
+    // The sun is low in +x: the box's shadow falls on the ground towards -x.
+    const float lit = Brightness(PixelAt(s, Vec3(2.2f, 0, 0)));
+    const float shade = Brightness(PixelAt(s, Vec3(-1.6f, 0, 0)));
+    if (GetParam().shadowed) {
+        EXPECT_GT(lit, shade + 0.15f) << "lit " << lit << ", in the shadow " << shade;
+        EXPECT_GT(shade, 0.05f) << "the sky still lights what the sun misses";
+    } else {
+        EXPECT_NEAR(lit, shade, 0.03f) << "no shadows at quality off";
+    }
+    // The sky is drawn above the horizon: brighter at the horizon's haze than a plain clear.
+    EXPECT_GT(lit, 0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Qualities, SunlitGround,
+                         ::testing::Values(ShadowCase{ShadowQuality::Off, false}, ShadowCase{ShadowQuality::Low, true},
+                                           ShadowCase{ShadowQuality::High, true}),
+                         QualityName);
+
+TEST_F(RendererWindowTest, AnSrgbTextureComesBackAtItsOwnValue) {
+    Open("Sunlit");
+    const Screenshot s = window.CaptureFrame(kFrame);
+    // An unlit tile of #808080: read as sRGB into linear light and written back as sRGB,
+    // it shows 128 again (read as plain numbers it would come out near 188).
+    const Color tile = PixelAt(s, Vec3(0, 0.05f, -3.5f));
+    EXPECT_NEAR(tile.r * 255, 128, 2);
+    EXPECT_NEAR(tile.g * 255, 128, 2);
+    EXPECT_NEAR(tile.b * 255, 128, 2);
+}
+
+TEST_F(RendererWindowTest, ABrokenModelShowsItsCheckeredBoxAndTellsOnce) {
+    // The scene tests' models: Broken.glb stands as a checkered box at the origin.
+    Open("Models", ShadowQuality::Low, std::string(GW_TEST_DIR) + "/../scene/fixtures");
+    const Screenshot s = window.CaptureFrame(kFrame);
+    int magenta = 0, dark = 0;
+    for (float x : {-0.3f, -0.1f, 0.1f, 0.3f})
+        for (float y : {-0.3f, -0.1f, 0.1f, 0.3f}) {
+            const Color c = PixelAt(s, Vec3(x, y, -0.5f));
+            magenta += c.r > c.g + 0.25f && c.b > c.g + 0.25f;
+            dark += Brightness(c) < 0.3f;
+        }
+    EXPECT_GT(magenta, 2) << "magenta cells of the checker";
+    EXPECT_GT(dark, 2) << "and dark ones";
+    int errors = 0;
+    for (const LogLine& l : Log::Captured()) errors += l.level == LogLevel::Error && l.text.find("Broken.glb") != std::string::npos;
+    EXPECT_EQ(errors, 1);
+}
+
+}  // namespace
+}  // namespace gw::test
