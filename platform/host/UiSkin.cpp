@@ -22,9 +22,11 @@ float Rounding(const Rect& r, Look look, float screenHeight) {
 
 Look LookOf(const Rect& r, float screenWidth, float screenHeight, bool control, float alpha) {
     if (control) return Look::Control;
+    // Full-screen backgrounds and bars from edge to edge (the cut-scenes' letterbox) stay square.
     const bool fullScreen = r.width >= screenWidth * 0.9f && r.height >= screenHeight * 0.9f;
+    const bool edgeToEdge = r.width >= screenWidth * 0.99f || r.height >= screenHeight * 0.99f;
     const bool large = std::min(r.width, r.height) >= screenHeight * 0.06f;
-    return !fullScreen && large && alpha >= 0.9f ? Look::Panel : Look::Plain;
+    return !fullScreen && !edgeToEdge && large && alpha >= 0.9f ? Look::Panel : Look::Plain;
 }
 
 void DrawQuad(ImDrawList& list, const Rect& r, ImTextureID texture, ImVec2 uvMax, ImU32 colour, Look look,
