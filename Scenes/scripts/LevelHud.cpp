@@ -22,10 +22,15 @@ bool IsTarget(const GameObject& o) {
     return true;
 }
 
-void Collect(GameObject& o, std::vector<GameObject*>& out) {
-    if (!o.activeInHierarchy()) return;
-    if (IsTarget(o)) out.push_back(&o);
-    for (Transform* child : o.transform().children()) Collect(child->gameObject(), out);
+void CollectColliders(GameObject& o, std::vector<std::weak_ptr<GameObject>>& out) {
+    if (o.GetComponent<Collider>()) out.push_back(o.weak_from_this());
+    for (Transform* child : o.transform().children()) CollectColliders(child->gameObject(), out);
+}
+
+bool Under(const GameObject& o, const GameObject& root) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (&t->gameObject() == &root) return true;
+    return false;
 }
 
 VehicleController* DrivenVehicle() {
@@ -96,14 +101,25 @@ GameObject* LevelHud::Player() const {
     return nullptr;
 }
 
-GameObject* LevelHud::NearestTarget(const Vec3& from) const {
-    std::vector<GameObject*> targets;
-    Collect(*controller->Levels[controller->selectedLevel], targets);
+const std::vector<std::weak_ptr<GameObject>>& LevelHud::Candidates(GameObject& root) {
+    if (&root != candidatesRoot_ || GameObject::LastSerial() != candidatesSerial_) {
+        candidates_.clear();
+        CollectColliders(root, candidates_);
+        candidatesRoot_ = &root;
+        candidatesSerial_ = GameObject::LastSerial();
+    }
+    return candidates_;
+}
+
+GameObject* LevelHud::NearestTarget(const Vec3& from) {
+    GameObject& root = *controller->Levels[controller->selectedLevel];
     GameObject* best = nullptr;
     float bestDistance = 0;
-    for (GameObject* t : targets) {
+    for (const std::weak_ptr<GameObject>& candidate : Candidates(root)) {
+        const std::shared_ptr<GameObject> t = candidate.lock();
+        if (!t || t->IsDestroyed() || !t->activeInHierarchy() || !IsTarget(*t) || !Under(*t, root)) continue;
         const float d = glm::distance(t->transform().position(), from);
-        if (!best || d < bestDistance) best = t, bestDistance = d;
+        if (!best || d < bestDistance) best = t.get(), bestDistance = d;
     }
     return best;
 }

@@ -5,7 +5,9 @@
 // the completion panel a short job report: time taken, distance driven and bumps.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Scenes/scripts/Game.h"
 #include "Scenes/scripts/GamePlay.h"
@@ -37,8 +39,16 @@ public:
 
 private:
     GameObject* Player() const;
-    GameObject* NearestTarget(const Vec3& from) const;
+    GameObject* NearestTarget(const Vec3& from);
     void ShowTarget(GameObject* player);
+    /// The objects under the level's root that carry a collider, in hierarchy order,
+    /// gathered again when the level changes or an object is made anywhere; each frame
+    /// only these are checked (still under the root, active, an open target).
+    const std::vector<std::weak_ptr<GameObject>>& Candidates(GameObject& root);
+
+    std::vector<std::weak_ptr<GameObject>> candidates_;
+    const GameObject* candidatesRoot_ = nullptr;
+    uint64_t candidatesSerial_ = 0;
 
     Vec3 lastPosition_{0, 0, 0};
     bool tracking_ = false;

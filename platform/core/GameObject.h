@@ -74,6 +74,8 @@ public:
 
     /// Rises with every object made: objects in scene (creation) order have rising serials.
     uint64_t serial() const { return serial_; }
+    /// The serial of the last object made anywhere: it changes whenever an object is made.
+    static uint64_t LastSerial() { return nextSerial_; }
 
     int sceneId = 0;          // the scene load that made it; 0 for objects made in code
     bool keepAlive = false;   // kept across scene loads (set on the root)

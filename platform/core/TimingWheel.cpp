@@ -39,8 +39,32 @@ void TimingWheel::Place(const Entry& e) {
     }
     const int level = 1 + (63 - std::countl_zero(differ) - kFirstBits) / kBits;
     const uint64_t slot = (tick >> Shift(level)) & kSlotMask;
-    coarse_[level][slot].push_back(e);
+    std::vector<Entry>& entries = coarse_[level][slot];
+    if (entries.empty()) Reuse(entries);
+    entries.push_back(e);
     Mark(level, slot);
+}
+
+void TimingWheel::Reuse(std::vector<Entry>& entries) {
+    if (spare_.empty() || entries.capacity() >= spare_.back().capacity()) return;
+    entries.swap(spare_.back());
+    spare_.pop_back();
+}
+
+void TimingWheel::Recycle(std::vector<Entry>& entries) {
+    constexpr size_t kSpares = 4;  // about as many coarse slots as fill at once
+    entries.clear();
+    if (entries.capacity() == 0) return;
+    if (spare_.size() < kSpares) {
+        spare_.push_back(std::move(entries));
+        entries = {};
+    } else {
+        // Keep the largest: swap out the smallest spare if this one is larger.
+        auto smallest = std::min_element(spare_.begin(), spare_.end(),
+                                         [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+        if (smallest->capacity() < entries.capacity()) smallest->swap(entries);
+    }
+    std::sort(spare_.begin(), spare_.end(), [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
 }
 
 void TimingWheel::Take(uint64_t slot, std::vector<Entry>& due, const int64_t* now) {
@@ -98,7 +122,7 @@ void TimingWheel::TakeDue(int64_t now, std::vector<Entry>& due) {
         std::vector<Entry>& entries = coarse_[level][slot];
         Unmark(level, slot);
         for (const Entry& e : entries) Place(e);
-        entries.clear();
+        Recycle(entries);
     }
     tick_ = target;
 }

@@ -47,11 +47,16 @@ private:
     void Take(uint64_t slot, std::vector<Entry>& due, const int64_t* now);
     void Mark(int level, uint64_t slot);
     void Unmark(int level, uint64_t slot);
+    /// A coarse slot that begins to fill takes the storage of one emptied before, so the
+    /// wheel's largest lists are not grown afresh (and their pages faulted in) every time.
+    void Reuse(std::vector<Entry>& entries);
+    void Recycle(std::vector<Entry>& entries);
 
     std::array<std::vector<Entry>, size_t{1} << kFirstBits> first_;
     std::array<std::array<std::vector<Entry>, 64>, kLevels> coarse_;  // [0] unused
     std::array<uint64_t, (size_t{1} << kFirstBits) / 64> firstOccupied_{};  // bit per slot
     std::array<uint64_t, kLevels> occupied_{};  // bit s: slot s of that level holds entries
+    std::vector<std::vector<Entry>> spare_;     // emptied coarse slots' storage, kept for reuse
     uint64_t tick_ = 0;                         // the first level's current tick
     size_t size_ = 0;
 };

@@ -19,8 +19,21 @@ constexpr ImWchar kRanges[] = {
     0,
 };
 
-// Font Awesome's pictograms, merged into every size: lock, tick, pause, gear, arrows...
-constexpr ImWchar kIconRanges[] = {0xF000, 0xF2E0, 0};
+// The Font Awesome pictograms the screens use, merged into every size. Baking the whole
+// set (some 700 glyphs) at every size made the atlas several times larger than the text
+// itself; a new pictogram in a screen's text is added here.
+constexpr ImWchar kIconRanges[] = {
+    0xF005, 0xF005,  // star
+    0xF00C, 0xF00D,  // tick, cross
+    0xF013, 0xF013,  // gear
+    0xF023, 0xF023,  // lock
+    0xF026, 0xF028,  // volume off, down, up
+    0xF04B, 0xF04C,  // play, pause
+    0xF060, 0xF063,  // arrows left, right, up, down
+    0xF09C, 0xF09C,  // open lock
+    0xF0C9, 0xF0C9,  // menu bars
+    0,
+};
 
 }  // namespace
 

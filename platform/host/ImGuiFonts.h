@@ -3,8 +3,9 @@
 //
 // Provides: DejaVu Sans (or another TrueType file) at 14 to 84 pixels with Latin,
 // Latin-1, Latin Extended-A and the common punctuation (dashes, quotes, ellipsis); the
-// font nearest a wanted size; Font Awesome's pictograms (U+F000..U+F2E0) merged in when
-// installed, so a text can carry an icon. Leaves out: other scripts (CJK, Arabic...), bold and
+// font nearest a wanted size; the Font Awesome pictograms the screens use (tick, lock,
+// pause, gear, arrows... listed in ImGuiFonts.cpp) merged in when installed, so a text
+// can carry an icon. Leaves out: other scripts (CJK, Arabic...), bold and
 // italic faces, rich-text markup.
 #pragma once
 

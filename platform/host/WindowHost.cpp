@@ -438,6 +438,9 @@ void WindowHost::DrawFrame(const RenderFrame& frame) {
     io.MouseDown[0] = mouseDown_ || mousePressed_;
     mousePressed_ = false;
     ImGui_ImplOpenGL3_NewFrame();
+    // The font atlas is on the graphics card from the first frame on: its CPU copies (a
+    // byte and four bytes a pixel, for every size) are let go. ImGui keeps the glyphs.
+    if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
     ImGui::NewFrame();
     // The widgets and the overlay are laid out first: when something of theirs hides the
     // whole screen (a full-screen ad, a loading screen), the 3D scene under it is not drawn.
