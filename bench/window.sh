@@ -2,7 +2,8 @@
 # The game in a window on Mesa's software renderer, as on a machine without a graphics
 # card: 1280x720 under xvfb-run, LP_NUM_THREADS=2, vsync off (groundworks --no-vsync
 # --frame-stats). The main menu runs for GW_WINDOW_SECONDS (default 10), the first level
-# for twice that (its loading screen and opening cut-scene, then driving). Each figure
+# for twice that, its first 8 s (the loading screen's quick frames, the opening cut-scene
+# and the first uploads) left out of the figures, so that they are the level's. Each figure
 # becomes a goal row: median frame rate and 99th percentile frame beside the same scene
 # with --msaa 4 (the 3D scene multisampled, as on a graphics card); start-up to the first
 # frame (the median of three starts from the first scene, sound device and all) and peak
@@ -21,10 +22,10 @@ source "$(dirname "$0")/tools/window_env.sh"
 status=0
 peak=0
 for scene in MainMenu GamePlay; do
-  length="$seconds"
-  [ "$scene" = GamePlay ] && length="$(awk -v s="$seconds" 'BEGIN { print 2 * s }')"
-  now="$(measure --scene "$scene" --seconds "$length")"
-  old="$(measure --scene "$scene" --seconds "$length" --msaa 4)"
+  run=(--scene "$scene" --seconds "$seconds")
+  [ "$scene" = GamePlay ] && run=(--scene "$scene" --seconds "$(awk -v s="$seconds" 'BEGIN { print 2 * s }')" --warm-up 8)
+  now="$(measure "${run[@]}")"
+  old="$(measure "${run[@]}" --msaa 4)"
   [ -n "$now" ] || echo "window.sh: the $scene run printed no frame stats" >&2
   label="main menu"
   [ "$scene" = GamePlay ] && label="a level (the first)"

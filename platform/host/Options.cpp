@@ -46,6 +46,8 @@ std::string UsageText() {
            "  --profile         at the end, print milliseconds per frame step (median, p99)\n"
            "  --msaa N          window: N samples per pixel for smooth 3D edges (0, 2, 4, 8;\n"
            "                    default 4, or 0 under a software renderer)\n"
+           "  --render-scale S  window: draw the 3D scene at S (0.25 to 1) of the window's\n"
+           "                    resolution (default 1, or 0.75 under a software renderer)\n"
            "  --shadows Q       window: the sun's shadows, off, low or high (default low)\n"
            "  --no-vsync        window: draw frames as fast as the machine can (for measuring)\n"
            "  --frame-stats     window: print frame times, start-up and peak memory at the end\n"
@@ -88,6 +90,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             long long n = 0;
             if (value(v) && ToNumber(v, n) && (n == 0 || n == 2 || n == 4 || n == 8)) o.msaa = int(n);
             else if (r.error.empty()) r.error = "--msaa takes 0, 2, 4 or 8 samples, not '" + v + "'";
+        }
+        else if (a == "--render-scale") {
+            double s = 0;
+            if (value(v) && ToSeconds(v, s) && s >= 0.25 && s <= 1) o.renderScale = float(s);
+            else if (r.error.empty()) r.error = "--render-scale takes a share of the window's resolution from 0.25 to 1, not '" + v + "'";
         }
         else if (a == "--shadows") {
             if (value(v) && ParseShadowQuality(v)) o.shadows = *ParseShadowQuality(v);

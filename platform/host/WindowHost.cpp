@@ -241,6 +241,11 @@ bool WindowHost::OpenDrawing(std::string& error) {
     // Multisampling halves a software renderer's frame rate: there it is off unless asked.
     const int samples = settings_.msaa >= 0 ? settings_.msaa : software ? 0 : 4;
     samples_ = scene_->SetSamples(samples);
+    // So does a software renderer's shading at full resolution: the 3D scene is drawn
+    // smaller there and stretched onto the screen.
+    const float scale = settings_.renderScale > 0 ? settings_.renderScale : software ? kSoftwareRenderScale : 1.0f;
+    if (scene_->SetScale(scale) < 1) Log::Info("The 3D scene is drawn at " + std::to_string(int(std::lround(scene_->scale() * 100))) +
+                                               "% of the window's resolution");
     scene_->SetShadowQuality(settings_.shadows);
     if (samples != samples_) Log::Info("Multisampling: " + std::to_string(samples_) + " samples where " +
                                        std::to_string(samples) + " were asked for");

@@ -47,6 +47,10 @@ class ImGuiOverlay;
 class MixerAudioBackend;
 class World;
 
+/// The 3D scene's resolution scale under a software renderer unless one is asked for:
+/// a level keeps 60 frames a second at 1280 x 720 on two processor threads.
+inline constexpr float kSoftwareRenderScale = 0.75f;
+
 struct WindowSettings {
     int width = 1280;   // pixels, at start; the player may resize
     int height = 720;   // pixels
@@ -54,6 +58,9 @@ struct WindowSettings {
     bool vsync = true;  // false: frames are neither synced nor paced (for measuring)
     int msaa = -1;      // samples per pixel for smooth 3D edges; -1: 4, or none under a
                         // software renderer, where they would halve the frame rate
+    float renderScale = -1;  // the 3D scene's resolution as a share of the window's
+                             // (0.25..1); -1: 1, or kSoftwareRenderScale under a
+                             // software renderer, whose shading pays for every pixel
     ShadowQuality shadows = ShadowQuality::Low;  // the sun's shadows
     bool frameStats = false;       // Run prints FrameStats' summary when it ends
     double statsWarmUpSeconds = 1;  // ... leaving out the frames of the first seconds

@@ -18,10 +18,12 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_FALSE(ParseOptions({}).options.profile);
     EXPECT_TRUE(ParseOptions({"--script", "x.gw"}).options.headless) << "scripts always run headless";
 
-    const auto window = ParseOptions({"--msaa", "8", "--no-vsync", "--frame-stats", "--seconds", "2.5"});
+    const auto window = ParseOptions({"--msaa", "8", "--render-scale", "0.7", "--no-vsync", "--frame-stats", "--seconds", "2.5"});
     ASSERT_EQ(window.error, "");
     EXPECT_FALSE(window.options.headless);
     EXPECT_EQ(*window.options.msaa, 8);
+    EXPECT_FLOAT_EQ(*window.options.renderScale, 0.7f);
+    EXPECT_FALSE(ParseOptions({}).options.renderScale) << "unset: the window picks by the renderer";
     EXPECT_FALSE(window.options.vsync);
     EXPECT_TRUE(window.options.frameStats);
     EXPECT_DOUBLE_EQ(*window.options.seconds, 2.5);
@@ -53,6 +55,9 @@ TEST(Options, RejectsWhatItDoesNotKnow) {
         {{"--replay", "run.rec", "--autoplay"}, "--replay plays a recording on its own"},
         {{"--msaa", "3"}, "--msaa takes 0, 2, 4 or 8"},
         {{"--msaa"}, "--msaa needs a value"},
+        {{"--render-scale", "0.2"}, "--render-scale takes a share of the window's resolution from 0.25 to 1"},
+        {{"--render-scale", "1.5"}, "--render-scale takes a share"},
+        {{"--render-scale", "half"}, "--render-scale takes a share"},
     };
     for (const auto& [args, message] : cases)
         EXPECT_NE(ParseOptions(args).error.find(message), std::string::npos) << message;

@@ -240,24 +240,34 @@ TEST_F(WindowTest, APictureDrawnSmallShowsTheAverageOfItsPixels) {
     EXPECT_TRUE(Near(c, Color(0.5f, 0, 0.5f, 1), 0.08f)) << Describe(c);
 }
 
-// With multisampling asked for, the scene goes through a multisampled framebuffer and is
-// resolved onto the screen: the picture is the same, edges aside.
-TEST_F(WindowTest, WithMultisamplingTheSceneIsDrawnAsWithout) {
-    window.Detach();
-    WindowSettings settings;
-    settings.audio = false;
-    settings.vsync = false;
-    settings.msaa = 4;
-    std::string error;
-    ASSERT_TRUE(window.Open(settings, error)) << error;
-    window.Attach(*world);
-    Frames(2);
-    const Screenshot s = Shot();
-    EXPECT_TRUE(Near(At(s, Vec2(640, 86)), kSky)) << Describe(At(s, Vec2(640, 86)));
-    const Color boxColour = At(s, Project(Vec3(1.5f, 0, -0.5f)));
-    EXPECT_GT(boxColour.r, 2 * boxColour.g) << Describe(boxColour);
-    const Rect button = ScreenRectOf("Canvas/Open");
-    EXPECT_TRUE(Near(At(s, Vec2(button.x + 6, button.y + 6)), kButtonGreen)) << "widgets over it";
+// With multisampling asked for, or the scene drawn at a smaller resolution, the scene goes
+// through an off-screen framebuffer and is resolved and stretched onto the screen: the
+// picture is the same, edges and softness aside, and the widgets over it are unchanged.
+TEST_F(WindowTest, OffScreenTheSceneIsDrawnAsOnScreen) {
+    struct Case {
+        int msaa;
+        float scale;
+    };
+    for (const Case c : {Case{4, 1.0f}, Case{0, 0.5f}, Case{4, 0.7f}, Case{0, 0.25f}}) {
+        SCOPED_TRACE("msaa " + std::to_string(c.msaa) + ", scale " + std::to_string(c.scale));
+        window.Detach();
+        WindowSettings settings;
+        settings.audio = false;
+        settings.vsync = false;
+        settings.msaa = c.msaa;
+        settings.renderScale = c.scale;
+        std::string error;
+        ASSERT_TRUE(window.Open(settings, error)) << error;
+        window.Attach(*world);
+        Frames(2);
+        const Screenshot s = Shot();
+        EXPECT_EQ(s.width, 1280) << "the screen keeps its size";
+        EXPECT_TRUE(Near(At(s, Vec2(640, 86)), kSky)) << Describe(At(s, Vec2(640, 86)));
+        const Color boxColour = At(s, Project(Vec3(1.5f, 0, -0.5f)));
+        EXPECT_GT(boxColour.r, 2 * boxColour.g) << Describe(boxColour);
+        const Rect button = ScreenRectOf("Canvas/Open");
+        EXPECT_TRUE(Near(At(s, Vec2(button.x + 6, button.y + 6)), kButtonGreen)) << "widgets over it";
+    }
 }
 
 TEST_F(WindowTest, TheScreenFollowsTheWindowSize) {

@@ -130,7 +130,7 @@ bool GlSceneRenderer::Init(std::string& error) {
 
 GlSceneRenderer::~GlSceneRenderer() {
     for (auto& [key, m] : meshes_) Release(m);
-    ReleaseMultisampled();
+    ReleaseOffscreen();
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (particleVao_) {
         glDeleteBuffers(1, &particleVbo_);
@@ -144,46 +144,92 @@ int GlSceneRenderer::SetSamples(int samples) {
     glGetIntegerv(GL_MAX_SAMPLES, &most);
     samples_ = std::clamp(samples, 0, int(most));
     if (samples_ <= 1) samples_ = 0;
-    ReleaseMultisampled();
-    resolved_ = false;
+    ReleaseOffscreen();
+    presented_ = false;
     return samples_;
 }
 
-void GlSceneRenderer::ReleaseMultisampled() {
-    if (msFramebuffer_) glDeleteFramebuffers(1, &msFramebuffer_);
-    if (msColor_) glDeleteRenderbuffers(1, &msColor_);
-    if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
-    msFramebuffer_ = msColor_ = msDepth_ = 0;
-    msWidth_ = msHeight_ = 0;
+float GlSceneRenderer::SetScale(float scale) {
+    scale_ = std::clamp(scale, kMinScale, 1.0f);
+    ReleaseOffscreen();
+    presented_ = false;
+    return scale_;
 }
 
-bool GlSceneRenderer::BindMultisampled(int width, int height) {
-    if (msFramebuffer_ && (width != msWidth_ || height != msHeight_)) ReleaseMultisampled();
-    if (!msFramebuffer_) {
-        glGenFramebuffers(1, &msFramebuffer_);
-        glGenRenderbuffers(1, &msColor_);
-        glGenRenderbuffers(1, &msDepth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, msFramebuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
-        msWidth_ = width;
-        msHeight_ = height;
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (!complete) {
-            // This OpenGL cannot multisample at this size: plain edges from now on.
-            ReleaseMultisampled();
-            samples_ = 0;
-            return false;
-        }
+void GlSceneRenderer::Release(Target& t) {
+    if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+    if (t.color) glDeleteRenderbuffers(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t = Target{};
+}
+
+void GlSceneRenderer::ReleaseOffscreen() {
+    Release(offscreen_);
+    Release(resolved_);
+}
+
+bool GlSceneRenderer::Make(Target& t, int samples, bool depth, int width, int height) {
+    if (t.framebuffer && t.width == width && t.height == height) return true;
+    Release(t);
+    glGenFramebuffers(1, &t.framebuffer);
+    glGenRenderbuffers(1, &t.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    if (depth) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
     }
-    state_.BindFramebuffer(msFramebuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    t.width = width;
+    t.height = height;
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) Release(t);
+    return complete;
+}
+
+bool GlSceneRenderer::BindOffscreen(int width, int height) {
+    if (!Make(offscreen_, samples_, true, width, height)) {
+        // This OpenGL cannot draw off-screen at this size: straight onto the screen, with
+        // plain edges and at the screen's resolution, from now on.
+        Log::Info("The scene cannot be drawn off-screen here; it is drawn at the screen's resolution without multisampling");
+        ReleaseOffscreen();
+        samples_ = 0;
+        scale_ = 1;
+        return false;
+    }
+    state_.BindFramebuffer(offscreen_.framebuffer);
     return true;
+}
+
+void GlSceneRenderer::Present(int width, int height) {
+    const int w = offscreen_.width, h = offscreen_.height;
+    const bool scaled = w != width || h != height;
+    if (!presented_) while (glGetError() != GL_NO_ERROR) {}
+    unsigned from = offscreen_.framebuffer;
+    // A multisampled picture is resolved only at its own size: into a plain one first.
+    if (samples_ > 0 && scaled && Make(resolved_, 0, false, w, h)) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.framebuffer);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        from = resolved_.framebuffer;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+    // An older OpenGL may refuse to resolve or stretch into a screen of another pixel
+    // format: the scene straight onto the screen from the next frame on, then.
+    if (!presented_ && glGetError() != GL_NO_ERROR) {
+        Log::Info("The scene cannot be copied onto this screen; it is drawn at the screen's resolution without multisampling");
+        ReleaseOffscreen();
+        samples_ = 0;
+        scale_ = 1;
+    }
+    presented_ = true;
 }
 
 void GlSceneRenderer::Release(GpuMesh& m) {
@@ -447,8 +493,13 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     }
 
     state_.BindFramebuffer(0);
-    const bool multisampled = samples_ > 0 && BindMultisampled(width, height);
-    state_.Viewport(0, 0, width, height);
+    // Below full scale the scene is drawn into a smaller picture, stretched onto the screen.
+    const int drawnWidth = std::max(1, int(std::lround(float(width) * scale_)));
+    const int drawnHeight = std::max(1, int(std::lround(float(height) * scale_)));
+    const bool offscreen = (samples_ > 0 || drawnWidth != width || drawnHeight != height) &&
+                           BindOffscreen(drawnWidth, drawnHeight);
+    if (offscreen) state_.Viewport(0, 0, drawnWidth, drawnHeight);
+    else state_.Viewport(0, 0, width, height);
     const Color sky = sun.inScene ? sun.horizonColor : camera.background;
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -498,20 +549,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     state_.Set(gl::GlState::kDepthTest, false);
     state_.BindTexture(kShadowUnit, 0);
     glActiveTexture(GL_TEXTURE0);
-    if (multisampled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFramebuffer_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        if (!resolved_) while (glGetError() != GL_NO_ERROR) {}
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        // An older OpenGL may refuse to resolve into a screen of another pixel format:
-        // plain edges from the next frame on, then.
-        if (!resolved_ && glGetError() != GL_NO_ERROR) {
-            Log::Info("Multisampling is not available on this screen; the scene is drawn without it");
-            ReleaseMultisampled();
-            samples_ = 0;
-        }
-        resolved_ = true;
-    }
+    if (offscreen) Present(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     state_.Forget();
 }

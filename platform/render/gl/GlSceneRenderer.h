@@ -11,9 +11,10 @@
 // without one, a default sun lights the scene over a flat background. Draws go in the
 // order of a 64-bit key: solid, cut-out, then see-through ones far to near; particles
 // last, as camera-facing soft sprites (a picture, or a soft round spot). With
-// multisampling asked for, the scene is drawn into a multisampled framebuffer of the
-// window's size and resolved onto the screen, so that only the 3D edges pay for it (the
-// widgets over it smooth their own). Without a camera the screen is cleared to black.
+// multisampling asked for, or a resolution scale below 1, the scene is drawn into an
+// off-screen framebuffer (multisampled, at the scale times the window's size) and resolved
+// and stretched onto the screen, so that only the 3D picture pays for it or is softened
+// (the widgets over it are drawn at the screen's resolution and smooth their own). Without a camera the screen is cleared to black.
 // A mesh made of parts draws each part with its own material from the renderer's list.
 // Leaves out: several lights,
 // several cameras blended together, image-based reflections.
@@ -46,6 +47,12 @@ public:
     /// Samples per pixel for the scene's edges (0 or 1: none); clamped to what the
     /// OpenGL offers. Returns the number used.
     int SetSamples(int samples);
+    /// The scene's resolution as a share of the screen's (0.25..1; clamped). Below 1 the
+    /// scene is drawn into a smaller picture and stretched onto the screen with linear
+    /// filtering: a softer picture for a fraction of the shading. Returns the scale used.
+    float SetScale(float scale);
+    float scale() const { return scale_; }
+    static constexpr float kMinScale = 0.25f;
     void SetShadowQuality(ShadowQuality quality) { shadowQuality_ = quality; }
     ShadowQuality shadowQuality() const { return shadowQuality_; }
     /// Draw calls of the last frame (shadow map and scene).
@@ -92,9 +99,20 @@ private:
     void DrawParticles(const RenderFrame& frame, const CameraView& camera, const glm::mat4& viewProjection,
                        const glm::vec3& eye, GlTextures& textures);
     void DrawSky(const CameraView& camera, const glm::mat4& viewProjection, const SunView& sun);
-    /// Binds the multisampled framebuffer, made (again) at `width` x `height` as needed.
-    bool BindMultisampled(int width, int height);
-    void ReleaseMultisampled();
+    // An off-screen framebuffer: colour, and depth when the scene draws into it.
+    struct Target {
+        unsigned framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    /// Makes `t` (again) at `width` x `height` unless it is that already; false (and `t`
+    /// empty) when this OpenGL cannot draw into it.
+    static bool Make(Target& t, int samples, bool depth, int width, int height);
+    static void Release(Target& t);
+    /// Binds the framebuffer the scene is drawn into, at `width` x `height`.
+    bool BindOffscreen(int width, int height);
+    /// Resolves and stretches the off-screen scene onto the screen's `width` x `height`.
+    void Present(int width, int height);
+    void ReleaseOffscreen();
 
     gl::GlState state_;
     // The surface shader twice: [0] for solid draws, [1] for cut-out and see-through ones
@@ -122,9 +140,10 @@ private:
     std::vector<Prepared> prepared_;  // kept frame to frame for its room
     int drawCalls_ = 0;
     int samples_ = 0;
-    unsigned msFramebuffer_ = 0, msColor_ = 0, msDepth_ = 0;
-    int msWidth_ = 0, msHeight_ = 0;
-    bool resolved_ = false;  // the multisampled scene was resolved onto the screen once
+    float scale_ = 1;
+    Target offscreen_;  // the scene, multisampled and/or scaled
+    Target resolved_;   // a multisampled scene resolved at its own size before stretching
+    bool presented_ = false;  // the off-screen scene was copied onto the screen once
 };
 
 }  // namespace gw
