@@ -78,6 +78,7 @@ class SunlitGround : public RendererWindowTest, public ::testing::WithParamInter
 
 TEST_P(SunlitGround, TheGroundBesideTheBoxIsBrighterThanTheGroundInItsShadow) {
     Open("Sunlit", GetParam().quality);
+    if (IsSkipped() || HasFatalFailure()) return;  // Open skips or fails only itself
     const Screenshot s = window.CaptureFrame(kFrame);
     // The sun is low in +x: the box's shadow falls on the ground towards -x.
     const float lit = Brightness(PixelAt(s, Vec3(2.2f, 0, 0)));
@@ -99,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Qualities, SunlitGround,
 
 TEST_F(RendererWindowTest, AnSrgbTextureComesBackAtItsOwnValue) {
     Open("Sunlit");
+    if (IsSkipped() || HasFatalFailure()) return;  // Open skips or fails only itself
     const Screenshot s = window.CaptureFrame(kFrame);
     // An unlit tile of #808080: read as sRGB into linear light and written back as sRGB,
     // it shows 128 again (read as plain numbers it would come out near 188).
@@ -111,6 +113,7 @@ TEST_F(RendererWindowTest, AnSrgbTextureComesBackAtItsOwnValue) {
 TEST_F(RendererWindowTest, ABrokenModelShowsItsCheckeredBoxAndTellsOnce) {
     // The scene tests' models: Broken.glb stands as a checkered box at the origin.
     Open("Models", ShadowQuality::Low, std::string(GW_TEST_DIR) + "/../scene/fixtures");
+    if (IsSkipped() || HasFatalFailure()) return;  // Open skips or fails only itself
     const Screenshot s = window.CaptureFrame(kFrame);
     int magenta = 0, dark = 0;
     for (float x : {-0.3f, -0.1f, 0.1f, 0.3f})
