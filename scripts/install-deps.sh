@@ -16,8 +16,6 @@ packages=("$@")
   xvfb xauth libgl1-mesa-dri
   time
 )
-# Further packages a target asks for (make fuzz: clang and its fuzzer runtime).
-packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
