@@ -23,6 +23,8 @@ public:
     virtual void Stop(VoiceId voice) = 0;
     /// The voice's own volume, 0..1, before the master volume.
     virtual void SetVolume(VoiceId voice, float volume) = 0;
+    /// How fast the voice plays its clip: 1 as recorded, 2 an octave up in half the time.
+    virtual void SetPitch(VoiceId voice, float pitch) = 0;
     /// The volume over every voice, 0..1 (the listener volume).
     virtual void SetMasterVolume(float volume) = 0;
 };

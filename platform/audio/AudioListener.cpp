@@ -1,6 +1,7 @@
 #include "platform/audio/AudioListener.h"
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Math.h"
 #include "platform/core/ProcessState.h"
 #include "platform/core/TypeRegistry.h"
@@ -28,6 +29,9 @@ void AudioListener::SetMuted(bool muted) {
 }
 
 bool AudioListener::muted() { return listenerMuted; }
+
+void AudioListener::OnEnable() { world().System<AudioSystem>().AddListener(*this); }
+void AudioListener::OnDisable() { world().System<AudioSystem>().RemoveListener(*this); }
 
 GW_PROCESS_RESET(AudioListenerVolume) {
     AudioListener::SetMuted(false);

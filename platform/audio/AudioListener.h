@@ -1,5 +1,6 @@
 // AudioListener: the ears of the game. Its volume is one process-wide value over every
-// sound (0 silent, 1 full); the component itself only marks the listening object.
+// sound (0 silent, 1 full); the component marks the listening object, from which spatial
+// sources are heard (without one, from the camera drawn on top).
 #pragma once
 
 #include "platform/core/Component.h"
@@ -17,6 +18,9 @@ public:
     /// unmuted, the sounds play at the volume as it is by then.
     static void SetMuted(bool muted);
     static bool muted();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace gw

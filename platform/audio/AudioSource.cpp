@@ -1,14 +1,23 @@
 #include "platform/audio/AudioSource.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 
 namespace gw {
+namespace {
+
+constexpr float kMinPitch = 0.25f;
+constexpr float kMaxPitch = 4.0f;
+
+}  // namespace
 
 AudioSource::~AudioSource() {
     // A world torn down without OnDestroy still frees the process-wide backend's voice.
@@ -29,24 +38,27 @@ void AudioSource::Play() {
     }
     SetState(true, false);
     StartVoice();
+    held_ = GameStandsStill();
+    if (held_) Audio::Backend().Pause(voice_);
     world().System<AudioSystem>().Track(*this);
 }
 
 void AudioSource::Pause() {
     if (!playing_ || paused_) return;
     SetState(true, true);
-    Audio::Backend().Pause(voice_);
+    if (!held_) Audio::Backend().Pause(voice_);
 }
 
 void AudioSource::UnPause() {
     if (!paused_) return;
     SetState(true, false);
-    Audio::Backend().Resume(voice_);
+    if (!held_) Audio::Backend().Resume(voice_);
 }
 
 void AudioSource::Stop() {
     EndVoice();
     SetState(false, false);
+    held_ = false;
     time_ = 0.0;
     playingClip_.reset();
 }
@@ -64,14 +76,23 @@ void AudioSource::Advance(double realSeconds) {
         Stop();
         return;
     }
-    const float v = Mathf::Clamp01(volume);
+    const float v = TargetVolume();
     if (v != sentVolume_) {
         Audio::Backend().SetVolume(voice_, v);
         sentVolume_ = v;
     }
-    if (paused_) return;
+    const float p = std::clamp(pitch, kMinPitch, kMaxPitch);
+    if (p != sentPitch_) {
+        Audio::Backend().SetPitch(voice_, p);
+        sentPitch_ = p;
+    }
+    if (const bool hold = GameStandsStill(); hold != held_) {
+        held_ = hold;
+        if (!paused_) hold ? Audio::Backend().Pause(voice_) : Audio::Backend().Resume(voice_);
+    }
+    if (paused_ || held_) return;
     const double length = playingClip_->length();
-    const double t = time_ + realSeconds;
+    const double t = time_ + realSeconds * sentPitch_;
     if (t < length) {
         time_ = t;
         return;
@@ -88,10 +109,31 @@ void AudioSource::Advance(double realSeconds) {
 }
 
 void AudioSource::StartVoice() {
-    sentVolume_ = Mathf::Clamp01(volume);
+    sentVolume_ = TargetVolume();
     voiceLoops_ = loop;
     voice_ = Audio::Backend().Start(*playingClip_, loop, sentVolume_);
+    sentPitch_ = std::clamp(pitch, kMinPitch, kMaxPitch);
+    if (sentPitch_ != 1.0f) Audio::Backend().SetPitch(voice_, sentPitch_);
 }
+
+float AudioSource::Attenuation(float distance) const {
+    const float near = std::max(0.01f, minDistance);
+    const float far = std::max(near, maxDistance);
+    if (distance <= near) return 1.0f;
+    if (distance >= far) return 0.0f;
+    // Inverse distance as a point source falls off, eased to nothing at the far edge.
+    return near / distance * (far - distance) / (far - near);
+}
+
+float AudioSource::TargetVolume() const {
+    const float v = Mathf::Clamp01(volume);
+    if (!spatial) return v;
+    const std::optional<Vec3> ears = world().System<AudioSystem>().listenerPosition();
+    if (!ears) return v;
+    return v * Attenuation(glm::length(transform().position() - *ears));
+}
+
+bool AudioSource::GameStandsStill() const { return pauseWithGame && world().timeScale() == 0.0f; }
 
 void AudioSource::EndVoice() {
     if (voice_) Audio::Backend().Stop(voice_);
@@ -109,6 +151,11 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
         .Field("loop", &AudioSource::loop)
         .Field("volume", &AudioSource::volume)
         .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("pauseWithGame", &AudioSource::pauseWithGame)
+        .Field("spatial", &AudioSource::spatial)
+        .Field("minDistance", &AudioSource::minDistance)
+        .Field("maxDistance", &AudioSource::maxDistance)
         .Field("isPlaying", &AudioSource::isPlaying_)
         .Field("time", &AudioSource::time_)
         .Op("Play", &AudioSource::Play)

@@ -1,6 +1,8 @@
 // AudioSource: plays a clip on its object. The source keeps its own state (playing,
 // paused, position), which automation dumps read as the fields "isPlaying" and "time";
-// playback runs in real time, so a time scale of 0 does not stop sounds.
+// playback runs in real time, so a time scale of 0 does not stop sounds unless the
+// source is one of the world's own (`pauseWithGame`). A `spatial` source fades with its
+// distance to the listener (AudioListener::Position).
 #pragma once
 
 #include <memory>
@@ -21,6 +23,11 @@ public:
     bool loop = false;         // start again at the end
     float volume = 1.0f;       // 0..1, times the listener volume; read every frame
     bool playOnAwake = true;   // play each time the source is enabled
+    float pitch = 1.0f;        // playback speed, 0.25..4 (2: an octave up); read every frame
+    bool pauseWithGame = false;  // held while the game's time scale is 0 (the world stands still)
+    bool spatial = false;      // fades with the distance to the listener
+    float minDistance = 4.0f;  // metres: full volume up to here...
+    float maxDistance = 80.0f; // ...then falling as minDistance / distance, silent from here
 
     ~AudioSource() override;
     /// Plays `clip` from its start (a source already playing starts over). Nothing
@@ -34,8 +41,14 @@ public:
     /// True while sounding (not while paused).
     bool isPlaying() const { return isPlaying_; }
     bool isPaused() const { return playing_ && paused_; }
+    /// True while a playing source is held because the game stands still.
+    bool isHeld() const { return playing_ && held_; }
     /// Seconds into the clip.
     double time() const { return time_; }
+    /// The volume the backend was given: `volume`, faded by distance when spatial.
+    float effectiveVolume() const { return sentVolume_ < 0 ? 0.0f : sentVolume_; }
+    /// The distance fade of a spatial source `distance` metres from the listener, 0..1.
+    float Attenuation(float distance) const;
     /// The backend's voice while playing or paused, else 0.
     VoiceId voice() const { return voice_; }
 
@@ -52,15 +65,19 @@ private:
     void StartVoice();
     void EndVoice();
     void SetState(bool playing, bool paused);
+    float TargetVolume() const;
+    bool GameStandsStill() const;
 
     std::shared_ptr<AudioClip> playingClip_;
     ReadOnly<bool> isPlaying_;   // mirror of isPlaying() for dumps
     ReadOnly<double> time_;
     bool playing_ = false;
     bool paused_ = false;
+    bool held_ = false;  // paused on the backend because the game stands still
     VoiceId voice_ = 0;
     bool voiceLoops_ = false;
     float sentVolume_ = -1;
+    float sentPitch_ = 1;
 };
 
 }  // namespace gw

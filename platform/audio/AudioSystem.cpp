@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 
 namespace gw {
 
@@ -12,8 +16,32 @@ void AudioSystem::Track(AudioSource& source) {
     sources_.push_back(std::static_pointer_cast<AudioSource>(source.shared_from_this()));
 }
 
+void AudioSystem::AddListener(AudioListener& listener) {
+    RemoveListener(listener);
+    listeners_.push_back(&listener);
+    listenerFrame_ = -1;
+}
+
+void AudioSystem::RemoveListener(AudioListener& listener) {
+    std::erase(listeners_, &listener);
+    listenerFrame_ = -1;
+}
+
+std::optional<Vec3> AudioSystem::listenerPosition() {
+    if (listenerFrame_ == world_.frameCount()) return listener_;
+    listenerFrame_ = world_.frameCount();
+    listener_.reset();
+    if (!listeners_.empty()) {
+        listener_ = listeners_.back()->transform().position();
+    } else if (const std::vector<Camera*> cameras = Camera::allCameras(); !cameras.empty()) {
+        listener_ = cameras.back()->transform().position();  // the view on top is the one seen
+    }
+    return listener_;
+}
+
 void AudioSystem::PumpEvents(double /*realNow*/) {
     const double dt = world_.unscaledDeltaTime();
+    listenerFrame_ = -1;  // the ears may have moved since the last frame
     for (size_t i = 0; i < sources_.size(); ++i)
         if (auto s = sources_[i].lock(); s && !s->IsDestroyed()) s->Advance(dt);
     std::erase_if(sources_, [](const std::weak_ptr<AudioSource>& w) {

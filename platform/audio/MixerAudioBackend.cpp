@@ -16,6 +16,18 @@ constexpr int kMixChannels = 32;
 
 int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+void PitchEffectOf(int /*channel*/, void* stream, int bytes, void* voice) {
+    static_cast<PitchVoice*>(voice)->Process(stream, bytes);
+}
+void PitchEffectDone(int /*channel*/, void* /*voice*/) {}  // the voice is freed by its owner
+
+// The first channel not playing (nor paused), or -1.
+int FreeChannel() {
+    for (int ch = 0; ch < kMixChannels; ++ch)
+        if (!Mix_Playing(ch)) return ch;
+    return -1;
+}
+
 }  // namespace
 
 MixerAudioBackend::~MixerAudioBackend() {
@@ -71,6 +83,7 @@ void MixerAudioBackend::OpenInBackground() {
 }
 
 void MixerAudioBackend::Poll() {
+    if (open_) HaltFinished();
     if (!isOpening() || !opened_.load(std::memory_order_acquire)) return;
     opener_.join();
     if (!openedOk_) {
@@ -93,13 +106,13 @@ void MixerAudioBackend::StartWaiting() {
         }
         const std::unique_ptr<Waiting> w = std::move(voice.waiting);
         const double length = w->clip.length();
-        double at = w->played + (w->paused ? 0.0 : std::chrono::duration<double>(now - w->since).count());
+        double at = w->played + (w->paused ? 0.0 : std::chrono::duration<double>(now - w->since).count() * w->pitch);
         if (w->loop) at = 0;  // a loop comes in at its start: nobody heard it yet
         Mix_Chunk* chunk = at < length ? ChunkFor(w->clip) : nullptr;
         const int bytesPerSecond = frequency_ * channels_ * int(SDL_AUDIO_BITSIZE(format_) / 8);
         const int frameBytes = channels_ * int(SDL_AUDIO_BITSIZE(format_) / 8);
         const Uint32 in = Uint32(int(at * bytesPerSecond) / frameBytes * frameBytes);
-        if (!chunk || in >= chunk->alen || Play(voice, chunk, w->loop, w->volume, in) < 0) {
+        if (!chunk || in >= chunk->alen || Play(voice, chunk, w->loop, w->volume, w->pitch, in) < 0) {
             it = voices_.erase(it);  // over by now, or no channel: the source's Stop finds nothing
             continue;
         }
@@ -134,7 +147,7 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
     return chunk;
 }
 
-int MixerAudioBackend::Play(Voice& voice, Mix_Chunk* chunk, bool loop, float volume, Uint32 bytesIn) {
+int MixerAudioBackend::Play(Voice& voice, Mix_Chunk* chunk, bool loop, float volume, float pitch, Uint32 bytesIn) {
     Mix_Chunk* played = chunk;
     if (bytesIn > 0) {
         // Part-way in: a chunk of our own over the rest of the clip's samples.
@@ -142,8 +155,32 @@ int MixerAudioBackend::Play(Voice& voice, Mix_Chunk* chunk, bool loop, float vol
         if (!voice.tail) return -1;
         played = voice.tail;
     }
-    const int channel = Mix_PlayChannel(-1, played, loop ? -1 : 0);
+    const int channel = FreeChannel();
     if (channel < 0) {  // every channel busy
+        Forget(voice);
+        return -1;
+    }
+    // The effect goes on the channel before the chunk does, so the audio thread never
+    // mixes a stretch of it uncounted. A channel that stopped has no effects left.
+    const int frameBytes = channels_ * int(SDL_AUDIO_BITSIZE(format_) / 8);
+    const bool pitchable = format_ == AUDIO_S16SYS || format_ == AUDIO_F32SYS;
+    if (pitchable) {
+        auto effect = std::make_unique<PitchVoice>();
+        effect->clip = chunk->abuf;
+        effect->frames = chunk->alen / Uint32(frameBytes);
+        effect->channels = channels_;
+        effect->format = format_ == AUDIO_S16SYS ? SampleFormat::Int16 : SampleFormat::Float32;
+        effect->loop = loop;
+        effect->position = double(bytesIn / Uint32(frameBytes));
+        effect->pitch = pitch;
+        if (Mix_RegisterEffect(channel, PitchEffectOf, PitchEffectDone, effect.get()) != 0) voice.pitch = std::move(effect);
+    }
+    // With its effect on, a one-shot goes round too: the effect silences it past the end
+    // (a slowed one-shot outlasts its chunk) and HaltFinished takes it off.
+    const int loops = loop || voice.pitch ? -1 : 0;
+    if (Mix_PlayChannel(channel, played, loops) < 0) {
+        if (voice.pitch) Mix_UnregisterAllEffects(channel);
+        voice.pitch.reset();
         Forget(voice);
         return -1;
     }
@@ -162,9 +199,18 @@ int MixerAudioBackend::Play(Voice& voice, Mix_Chunk* chunk, bool loop, float vol
     return channel;
 }
 
+void MixerAudioBackend::HaltFinished() {
+    for (auto& [id, voice] : voices_)
+        if (voice.pitch && voice.pitch->over.load(std::memory_order_relaxed) && ChannelOf(id) >= 0)
+            Mix_HaltChannel(voice.channel);
+}
+
 void MixerAudioBackend::Forget(Voice& voice) {
     if (voice.tail) Mix_FreeChunk(voice.tail);  // frees the chunk, not the clip's samples
     voice.tail = nullptr;
+    // Called once the voice is off its channel (halted, or the channel played anew), which
+    // took its effect off with it: the audio thread no longer reads it.
+    voice.pitch.reset();
 }
 
 VoiceId MixerAudioBackend::Start(const AudioClip& clip, bool loop, float volume) {
@@ -172,14 +218,14 @@ VoiceId MixerAudioBackend::Start(const AudioClip& clip, bool loop, float volume)
     const VoiceId id = next_++;
     if (isOpening()) {
         Voice& voice = voices_[id];
-        voice.waiting = std::make_unique<Waiting>(Waiting{clip, loop, volume, false, 0, Clock::now()});
+        voice.waiting = std::make_unique<Waiting>(Waiting{clip, loop, volume, 1, false, 0, Clock::now()});
         return id;
     }
     if (!open_) return 0;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return 0;
     Voice voice;
-    if (Play(voice, chunk, loop, volume, 0) < 0) return 0;
+    if (Play(voice, chunk, loop, volume, 1, 0) < 0) return 0;
     voices_[id] = std::move(voice);
     return id;
 }
@@ -199,7 +245,7 @@ MixerAudioBackend::Waiting* MixerAudioBackend::WaitingOf(VoiceId voice) {
 void MixerAudioBackend::Pause(VoiceId voice) {
     Poll();
     if (Waiting* w = WaitingOf(voice); w && !w->paused) {
-        w->played += std::chrono::duration<double>(Clock::now() - w->since).count();
+        w->played += std::chrono::duration<double>(Clock::now() - w->since).count() * w->pitch;
         w->paused = true;
     }
     if (int ch = ChannelOf(voice); ch >= 0) Mix_Pause(ch);
@@ -229,6 +275,20 @@ void MixerAudioBackend::SetVolume(VoiceId voice, float volume) {
     if (int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, MixVolume(volume));
 }
 
+void MixerAudioBackend::SetPitch(VoiceId voice, float pitch) {
+    Poll();
+    if (Waiting* w = WaitingOf(voice)) {
+        // What it has played so far counts at the old speed.
+        if (!w->paused) {
+            const Clock::time_point now = Clock::now();
+            w->played += std::chrono::duration<double>(now - w->since).count() * w->pitch;
+            w->since = now;
+        }
+        w->pitch = pitch;
+    }
+    if (auto it = voices_.find(voice); it != voices_.end() && it->second.pitch) it->second.pitch->pitch = pitch;
+}
+
 void MixerAudioBackend::SetMasterVolume(float volume) {
     master_ = volume;
     if (open_) Mix_MasterVolume(MixVolume(volume));
@@ -236,7 +296,9 @@ void MixerAudioBackend::SetMasterVolume(float volume) {
 
 bool MixerAudioBackend::IsSounding(VoiceId voice) const {
     const int ch = ChannelOf(voice);
-    return ch >= 0 && Mix_Playing(ch) != 0;
+    if (ch < 0 || Mix_Playing(ch) == 0) return false;
+    const PitchVoice* effect = voices_.at(voice).pitch.get();
+    return !effect || !effect->over.load(std::memory_order_relaxed);
 }
 
 }  // namespace gw

@@ -2,8 +2,10 @@
 //
 // Provides: clips (synthesised or read from files) turned into the device's format once
 // each and cached, voices on mixer channels (32), per-voice volume, pause, resume, stop,
-// looping, and the master volume; opening the device on a thread of its own, so that the
-// window's first frame does not wait for it. Leaves out: pitch, 3D placement.
+// looping, pitch (each channel's samples resampled by a PitchEffect as the mixer takes
+// them), and the master volume; opening the device on a thread of its own, so that the
+// window's first frame does not wait for it. Leaves out: stereo placement (distance is
+// the sources' own volume), formats other than 16-bit and float samples for pitch.
 #pragma once
 
 #include <atomic>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/PitchEffect.h"
 
 struct Mix_Chunk;
 
@@ -49,6 +52,7 @@ public:
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
     void SetMasterVolume(float volume) override;
+    void SetPitch(VoiceId voice, float pitch) override;
     /// True while the voice's channel still plays its clip.
     bool IsSounding(VoiceId voice) const;
 
@@ -63,6 +67,7 @@ private:
         AudioClip clip;
         bool loop = false;
         float volume = 1;
+        float pitch = 1;
         bool paused = false;
         double played = 0;        // seconds, up to `since` (or now, while paused)
         Clock::time_point since;  // when it last started or resumed
@@ -72,13 +77,16 @@ private:
         Mix_Chunk* chunk = nullptr;
         std::unique_ptr<Waiting> waiting;  // set until the device opens
         Mix_Chunk* tail = nullptr;  // our chunk of the clip's rest, for a voice joined part-way
+        std::unique_ptr<PitchVoice> pitch;  // the channel's effect; freed only once it is off the channel
     };
     bool OpenDevice(std::string& error);
     /// Starts the waiting voices on the newly opened device.
     void StartWaiting();
     Mix_Chunk* ChunkFor(const AudioClip& clip);
-    /// Plays `chunk` from `bytesIn` on a free channel; the voice's channel, or -1.
-    int Play(Voice& voice, Mix_Chunk* chunk, bool loop, float volume, std::uint32_t bytesIn);
+    /// Plays `chunk` from `bytesIn` on a free channel at `pitch`; the voice's channel, or -1.
+    int Play(Voice& voice, Mix_Chunk* chunk, bool loop, float volume, float pitch, std::uint32_t bytesIn);
+    /// Halts the channels of one-shots whose effect ran past the clip's end.
+    void HaltFinished();
     /// Frees the voice's own chunk, if it has one.
     void Forget(Voice& voice);
     Waiting* WaitingOf(VoiceId voice);

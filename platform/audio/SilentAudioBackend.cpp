@@ -4,7 +4,7 @@ namespace gw {
 
 VoiceId SilentAudioBackend::Start(const AudioClip& clip, bool loop, float volume) {
     const VoiceId id = next_++;
-    voices_[id] = Voice{clip.name, loop, false, volume};
+    voices_[id] = Voice{clip.name, loop, false, volume, 1};
     ++starts_;
     return id;
 }
@@ -21,6 +21,10 @@ void SilentAudioBackend::Stop(VoiceId voice) { voices_.erase(voice); }
 
 void SilentAudioBackend::SetVolume(VoiceId voice, float volume) {
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
+}
+
+void SilentAudioBackend::SetPitch(VoiceId voice, float pitch) {
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.pitch = pitch;
 }
 
 const SilentAudioBackend::Voice* SilentAudioBackend::Find(VoiceId voice) const {

@@ -16,6 +16,7 @@ public:
         bool loop = false;
         bool paused = false;
         float volume = 1;   // the voice's own volume
+        float pitch = 1;    // playback speed
     };
 
     VoiceId Start(const AudioClip& clip, bool loop, float volume) override;
@@ -23,6 +24,7 @@ public:
     void Resume(VoiceId voice) override;
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
+    void SetPitch(VoiceId voice, float pitch) override;
     void SetMasterVolume(float volume) override { master_ = volume; }
 
     /// The voices now sounding or paused.
