@@ -1,6 +1,6 @@
 // AudioListener: the ears of the game. Its volume is one process-wide value over every
-// sound (0 silent, 1 full); the component marks the listening object, from which spatial
-// sources are heard (without one, from the camera drawn on top).
+// sound (0 silent, 1 full). Spatial sources are heard from the camera drawn on top; the
+// component marks the listening object for a world with no camera on.
 #pragma once
 
 #include "platform/core/Component.h"

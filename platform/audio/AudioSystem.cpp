@@ -31,10 +31,12 @@ std::optional<Vec3> AudioSystem::listenerPosition() {
     if (listenerFrame_ == world_.frameCount()) return listener_;
     listenerFrame_ = world_.frameCount();
     listener_.reset();
-    if (!listeners_.empty()) {
+    // The ears go with the eyes: the view drawn on top is the one the player sees, be it
+    // the chase camera, the worker's or a cut-scene's.
+    if (const std::vector<Camera*> cameras = Camera::allCameras(); !cameras.empty()) {
+        listener_ = cameras.back()->transform().position();
+    } else if (!listeners_.empty()) {
         listener_ = listeners_.back()->transform().position();
-    } else if (const std::vector<Camera*> cameras = Camera::allCameras(); !cameras.empty()) {
-        listener_ = cameras.back()->transform().position();  // the view on top is the one seen
     }
     return listener_;
 }

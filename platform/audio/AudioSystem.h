@@ -25,9 +25,9 @@ public:
     /// An AudioListener enabled (the latest one enabled is the ears) or disabled.
     void AddListener(AudioListener& listener);
     void RemoveListener(AudioListener& listener);
-    /// Where the game is heard from, as of this frame's audio update: the object of the
-    /// AudioListener enabled last, else the camera drawn on top; nothing when neither is
-    /// there (spatial sources then play at their own volume).
+    /// Where the game is heard from, as of this frame's audio update: the camera drawn on
+    /// top (what the player sees), else the object of the AudioListener enabled last;
+    /// nothing when neither is there (spatial sources then play at their own volume).
     std::optional<Vec3> listenerPosition();
 
 private:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/packages/character/CharacterInputReceiver.h"
+#include "platform/packages/character/Footsteps.h"
 #include "platform/packages/character/CharacterWalker.h"
 #include "platform/packages/character/TouchControlCanvas.h"
 #include "platform/physics/CharacterController.h"

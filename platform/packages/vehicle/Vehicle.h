@@ -7,4 +7,5 @@
 #include "platform/packages/vehicle/VehicleController.h"
 #include "platform/packages/vehicle/VehicleControls.h"
 #include "platform/packages/vehicle/VehicleInput.h"
+#include "platform/packages/vehicle/VehicleSounds.h"
 #include "platform/physics/Rigidbody.h"
