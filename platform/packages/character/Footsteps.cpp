@@ -1,13 +1,23 @@
 #include "platform/packages/character/Footsteps.h"
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
 namespace gw {
+namespace {
+
+// Seconds over which the walking speed is judged: the walker moves in physics steps,
+// which some frames have none of, so one frame's movement says little.
+constexpr float kSpeedWindow = 0.1f;
+
+}  // namespace
 
 void Footsteps::OnEnable() {
     hasLast_ = false;
     walking_ = false;
+    speed_ = 0;
     walked_ = 0;
     steps_ = 0;
 }
@@ -17,6 +27,7 @@ void Footsteps::LateUpdate() {
     if (!w || !w->gameObject().activeInHierarchy()) {
         hasLast_ = false;
         walking_ = false;
+        speed_ = 0;
         return;
     }
     const Vec3 at = w->position();
@@ -28,8 +39,13 @@ void Footsteps::LateUpdate() {
     last_ = at;
     hasLast_ = true;
     const float distance = glm::length(moved);
-    const float speed = distance / dt;
-    if (speed < minSpeed || speed > maxSpeed) {
+    if (distance / dt > maxSpeed) {  // moved by code, not by its legs
+        speed_ = 0;
+        walking_ = false;
+        return;
+    }
+    speed_ += (distance / dt - speed_) * (1.0f - std::exp(-dt / kSpeedWindow));
+    if (speed_ < minSpeed) {
         walking_ = false;
         return;
     }

@@ -25,7 +25,7 @@ public:
     RefList<AudioClip> clips;    // one per step
     float stepLength = 0.8f;     // metres over the ground per step
     float minSpeed = 0.4f;       // metres per second: slower is standing (shuffling, settling)
-    float maxSpeed = 12.0f;      // metres per second: faster is a jump made by code, not walking
+    float maxSpeed = 12.0f;      // metres per second in one frame: faster is a jump made by code
     float pitchSpread = 0.06f;   // each step's pitch within 1 +- this
 
     /// Steps played since the object was enabled.
@@ -40,6 +40,7 @@ private:
     bool hasLast_ = false;
     Vec3 last_{0, 0, 0};
     bool walking_ = false;
+    float speed_ = 0;   // metres per second over the ground, smoothed
     float walked_ = 0;  // metres since the last step
     int steps_ = 0;
     int lastClip_ = -1;
