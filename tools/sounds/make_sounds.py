@@ -81,6 +81,32 @@ def resonance(seconds, partials):
     return sum(a * np.sin(TAU * f * t) * np.exp(-t * d) for f, a, d in partials)
 
 
+def formants(signal, peaks, floor=0.05):
+    """Circular filter by FFT: resonant peaks [(Hz, bandwidth Hz, gain)] over a small
+    floor, as a pipe, a body or a cavity colours what passes through it."""
+    spectrum = np.fft.rfft(signal)
+    f = np.fft.rfftfreq(len(signal), 1 / RATE)
+    gain = np.full_like(f, floor)
+    for centre, width, g in peaks:
+        gain += g / (1 + ((f - centre) / (width / 2)) ** 2)
+    return np.fft.irfft(spectrum * gain, len(signal))
+
+
+def impulses(n, at, amps):
+    """A buffer of `n` samples with `amps` added at the sample indices `at`."""
+    out = np.zeros(n)
+    np.add.at(out, np.clip(at, 0, n - 1), amps)
+    return out
+
+
+def convolve(signal, kernel):
+    """Circular convolution by FFT (each impulse of `signal` rings with `kernel`)."""
+    n = len(signal)
+    k = np.zeros(n)
+    k[: min(n, len(kernel))] = kernel[:n]
+    return np.fft.irfft(np.fft.rfft(signal) * np.fft.rfft(k), n)
+
+
 def loop_seam(signal, fade_seconds):
     """Cross-fades the extra tail of `signal` into its start: the result loops smoothly.
     `signal` holds the loop plus `fade_seconds` more."""
@@ -126,20 +152,36 @@ def write(folder, name, signal):
 # ---- vehicles -----------------------------------------------------------------------
 
 def engine_loop():
-    """A diesel at idle: 40 firings a second, each a thump through the exhaust, plus
-    the crankshaft's harmonics and a mechanical rattle. The vehicle's revs scale it."""
+    """A six-cylinder diesel at idle, 760 rpm: 38 firings a second. Each firing is a burst
+    of combustion (a knock and a rush of noise) whose strength differs a little from
+    cylinder to cylinder and from one turn to the next, and whose timing wanders by a
+    fraction of a millisecond; the bursts ring through the exhaust's resonances. Over it
+    the valve train ticks and the injection pump whines faintly. The vehicle's revs speed
+    the whole recording up (pitch), as a real engine's sound rises with its revs."""
     seconds, fade = 2.0, 0.1
-    t = times(seconds + fade)
-    firing = 40.0
-    wobble = 1 + 0.01 * np.sin(TAU * 0.5 * t)  # an uneven idle
-    note = harmonics(firing * wobble, seconds + fade, [1.0, 0.7, 0.55, 0.5, 0.35, 0.3, 0.2, 0.18, 0.12, 0.1, 0.08, 0.06], 1)
-    # Each firing: a short noisy pulse, filtered like an exhaust pipe.
-    phase = np.cumsum(firing * wobble) / RATE
-    pulse = np.exp(-((phase % 1.0) * 9)) * (1 + 0.25 * np.sin(TAU * phase / 4))
-    thump = band(pulse * (0.6 + 0.4 * rng(2).standard_normal(len(t))), 30, 700)
-    rattle = band(rng(3).standard_normal(len(t)), 1500, 4000) * (0.3 + 0.7 * (np.exp(-((phase % 0.5) * 30))))
-    mix = 0.9 * note + 1.2 * thump + 0.08 * rattle
-    return finish(loop_seam(band(mix, 25, 3500), fade), 0.8, loop=True)
+    total = seconds + fade
+    n = len(times(total))
+    r = rng(1)
+    firing = 38.0
+    count = int(total * firing) + 2
+    cylinder = np.array([1.0, 0.86, 0.95, 0.8, 0.92, 0.88])  # worn, never quite even
+    at = (np.arange(count) / firing + r.normal(0, 0.0004, count)) * RATE
+    amps = cylinder[np.arange(count) % 6] * (1 + 0.1 * r.standard_normal(count))
+    # The knock: a low thump with a sharp front; the rush: broadband noise under it.
+    t = times(0.03)
+    knock = (np.sin(TAU * 85 * t) + 0.5 * np.sin(TAU * 170 * t + 1)) * np.exp(-t * 160) * np.clip(t / 0.0008, 0, 1)
+    pulses = convolve(impulses(n, at.astype(int), amps), knock)
+    rush = band(r.standard_normal(n), 200, 5000) * convolve(impulses(n, at.astype(int), amps), np.exp(-t * 300))
+    exhaust = formants(pulses + 0.6 * rush, [(76, 40, 1.4), (190, 70, 1.0), (420, 140, 0.55), (900, 300, 0.25)], 0.08)
+    # The crank turns once every three firings: a slow sway in the roar.
+    phase = np.arange(n) / RATE * firing
+    sway = 1 + 0.12 * np.sin(TAU * phase / 3 + 0.7)
+    ticks_at = (np.arange(int(total * firing * 2) + 2) / (firing * 2) * RATE + r.normal(0, 20, int(total * firing * 2) + 2))
+    ticks = convolve(impulses(n, ticks_at.astype(int), r.uniform(0.3, 1, len(ticks_at))),
+                     band(r.standard_normal(len(t)), 2500, 7000) * np.exp(-t * 900))
+    whine = harmonics(firing * 23, total, [1, 0.3], 3) * (1 + 0.2 * np.sin(TAU * phase))
+    mix = exhaust / np.std(exhaust) * sway + 0.1 * ticks / np.std(ticks) + 0.004 * whine
+    return finish(loop_seam(band(mix, 28, 6000), fade), 0.8, loop=True)
 
 
 def reverse_beeper():
@@ -191,20 +233,43 @@ def hydraulic_clunk():
 # ---- loads and people ----------------------------------------------------------------
 
 def gravel_dump():
-    """Gravel sliding off a bed: thousands of stones, each a tiny click, swelling and dying
-    away, over the low roar of the mass moving."""
-    seconds = 2.8
+    """Gravel sliding off a steel bed: the first clumps landing with a thud, then a stream
+    of stones, each a short ring whose pitch goes with its size (small ones tick high,
+    big ones clack low), the grind of the mass scraping on the steel, and the low roar of
+    it all settling, swelling and dying away."""
+    seconds = 3.2
     n = len(times(seconds))
     r = rng(11)
     t = times(seconds)
-    flow = np.clip(t / 0.3, 0, 1) * np.exp(-np.maximum(t - 0.6, 0) * 1.6)
-    clicks = np.zeros(n)
-    count = 9000
-    at = r.choice(n, size=count, p=flow / flow.sum())
-    clicks[at] += r.uniform(-1, 1, count) * r.uniform(0.2, 1.0, count) ** 2
-    stones = band(clicks, 700, 6000)
-    roar = noise(seconds, 12, 60, 500) * flow
-    return finish(stones / np.std(stones) * 0.5 + roar / np.std(roar) * 0.6, 0.85)
+    flow = np.clip(t / 0.25, 0, 1) ** 2 * np.exp(-np.maximum(t - 0.7, 0) * 1.4)
+    flow *= 1 + 0.35 * band(r.standard_normal(n), None, 6) / 0.05  # it comes in surges
+    flow = np.clip(flow, 0, None)
+    p = flow / flow.sum()
+    stones = np.zeros(n)
+    # Sizes from grit to fist-sized: each size band rings at its own pitch.
+    for k, (centre, count, loudness) in enumerate([(5200, 9000, 0.25), (3400, 6000, 0.4), (2100, 3000, 0.7),
+                                                    (1300, 1200, 1.0), (800, 400, 1.4)]):
+        kt = times(0.02)
+        at = r.choice(n, size=count, p=p)
+        amps = r.uniform(-1, 1, count) * r.uniform(0.2, 1, count) ** 2
+        which = r.integers(0, 12, count)
+        for j in range(12):  # no two stones alike: each rings at a pitch of its own
+            f = centre * 2 ** r.uniform(-0.45, 0.45)
+            ring = np.sin(TAU * f * kt + r.uniform(0, TAU)) * np.exp(-kt * f / 5)
+            stones += loudness * convolve(impulses(n, at[which == j], amps[which == j]), ring)
+    scrape = formants(r.standard_normal(n), [(420, 180, 1.0), (980, 300, 0.6), (1850, 500, 0.3)], 0.02)
+    scrape *= flow * (0.7 + 0.3 * band(r.standard_normal(n), None, 12) / 0.08)
+    roar = noise(seconds, 12, 40, 350) * flow
+    thuds = np.zeros(n)
+    for at in (0.08, 0.21, 0.33, 0.5, 0.64):
+        tt = times(0.4)
+        thud = np.sin(TAU * np.cumsum(55 + 60 * np.exp(-tt * 25)) / RATE) * np.exp(-tt * 12)
+        thud += noise(0.4, int(at * 1000), 80, 900) * np.exp(-tt * 30) * 0.8
+        i = int(at * RATE)
+        thuds[i:i + len(thud)] += r.uniform(0.6, 1.0) * thud[: n - i]
+    mix = (stones / np.std(stones) * 0.45 + scrape / np.std(scrape) * 0.22 + roar / np.std(roar) * 0.5
+           + thuds / np.max(np.abs(thuds)) * 0.9)
+    return finish(band(mix, 35, 11000), 0.85)
 
 
 def footstep(seed):
@@ -290,12 +355,28 @@ def electric_piano(freq, length):
 
 
 def lead(freq, length):
-    """A warm reed-like lead: odd-heavy harmonics, a slow vibrato after the attack."""
+    """A warm reed lead (a soprano sax, roughly): odd-heavy harmonics that come in bright
+    with the breath and mellow as the note sustains, a puff of breath noise at the
+    attack and under the tone, a second reed a few cents off, and a vibrato that
+    grows in once the note has settled."""
     seconds = length + 0.15
     t = times(seconds)
-    vib = 1 + 0.006 * np.sin(TAU * 5.2 * t) * np.clip((t - 0.15) / 0.2, 0, 1)
-    tone = harmonics(freq * vib, seconds, [1, 0.25, 0.55, 0.12, 0.3, 0.08, 0.15, 0.05, 0.08], 30)
-    return band(tone, None, 4000) * envelope(seconds, 0.02, 0.12, length)
+    vib = 1 + 0.007 * np.sin(TAU * 5.2 * t) * np.clip((t - 0.18) / 0.25, 0, 1)
+    base = [1, 0.3, 0.6, 0.18, 0.38, 0.12, 0.22, 0.07, 0.12, 0.05, 0.06, 0.03]
+    bright = np.exp(-t * 5)  # the attack's edge
+    phase = TAU * np.cumsum(freq * vib) / RATE
+    phases = rng(30).uniform(0, TAU, len(base))
+    tone = np.zeros_like(t)
+    for k, a in enumerate(base, start=1):
+        if k * freq > 9000:
+            break
+        # The upper harmonics carry the attack, the lower ones the body.
+        weight = a * (0.75 + 0.6 * bright * min(1.0, k / 5))
+        tone += weight * np.sin(k * phase + phases[k - 1])
+    second = harmonics(freq * vib * 2 ** (7 / 1200), seconds, base[:8], 33)
+    breath = noise(seconds, int(freq), 1200, 5000) * (0.25 * np.exp(-t * 18) + 0.04)
+    voice = formants(tone + 0.45 * second, [(900, 700, 1.0), (2300, 900, 0.45)], 0.35)
+    return band(voice + breath * np.std(voice), None, 6000) * envelope(seconds, 0.035, 0.12, length)
 
 
 def kick():
