@@ -76,7 +76,7 @@ void AudioSource::Advance(double realSeconds) {
         Stop();
         return;
     }
-    const float v = TargetVolume();
+    const float v = Loudness();
     if (v != sentVolume_) {
         Audio::Backend().SetVolume(voice_, v);
         sentVolume_ = v;
@@ -109,7 +109,7 @@ void AudioSource::Advance(double realSeconds) {
 }
 
 void AudioSource::StartVoice() {
-    sentVolume_ = TargetVolume();
+    sentVolume_ = Loudness();
     voiceLoops_ = loop;
     voice_ = Audio::Backend().Start(*playingClip_, loop, sentVolume_);
     sentPitch_ = std::clamp(pitch, kMinPitch, kMaxPitch);
@@ -125,19 +125,19 @@ float AudioSource::Attenuation(float distance) const {
     return near / distance * (far - distance) / (far - near);
 }
 
-float AudioSource::TargetVolume() const {
-    const float v = Mathf::Clamp01(volume);
-    if (!spatial) return v;
-    const std::optional<Vec3> ears = world().System<AudioSystem>().listenerPosition();
-    if (!ears) return v;
-    return v * Attenuation(glm::length(transform().position() - *ears));
-}
-
 bool AudioSource::GameStandsStill() const { return pauseWithGame && world().timeScale() == 0.0f; }
 
 void AudioSource::EndVoice() {
     if (voice_) Audio::Backend().Stop(voice_);
     voice_ = 0;
+}
+
+float AudioSource::Loudness() const { return Mathf::Clamp01(volume) * DistanceGain(); }
+
+float AudioSource::DistanceGain() const {
+    if (!spatial) return 1.0f;
+    const std::optional<Vec3> ears = world().System<AudioSystem>().listenerPosition();
+    return ears ? Attenuation(glm::length(transform().position() - *ears)) : 1.0f;
 }
 
 void AudioSource::SetState(bool playing, bool paused) {
@@ -150,12 +150,12 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
     type.Field("clip", &AudioSource::clip)
         .Field("loop", &AudioSource::loop)
         .Field("volume", &AudioSource::volume)
-        .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("pitch", &AudioSource::pitch)
         .Field("pauseWithGame", &AudioSource::pauseWithGame)
         .Field("spatial", &AudioSource::spatial)
         .Field("minDistance", &AudioSource::minDistance)
         .Field("maxDistance", &AudioSource::maxDistance)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("isPlaying", &AudioSource::isPlaying_)
         .Field("time", &AudioSource::time_)
         .Op("Play", &AudioSource::Play)

@@ -22,12 +22,12 @@ public:
     Ref<AudioClip> clip;       // what Play plays; assigning another stops the one playing
     bool loop = false;         // start again at the end
     float volume = 1.0f;       // 0..1, times the listener volume; read every frame
-    bool playOnAwake = true;   // play each time the source is enabled
     float pitch = 1.0f;        // playback speed, 0.25..4 (2: an octave up); read every frame
     bool pauseWithGame = false;  // held while the game's time scale is 0 (the world stands still)
     bool spatial = false;      // fades with the distance to the listener
     float minDistance = 4.0f;  // metres: full volume up to here...
     float maxDistance = 80.0f; // ...then falling as minDistance / distance, silent from here
+    bool playOnAwake = true;   // play each time the source is enabled
 
     ~AudioSource() override;
     /// Plays `clip` from its start (a source already playing starts over). Nothing
@@ -65,7 +65,10 @@ private:
     void StartVoice();
     void EndVoice();
     void SetState(bool playing, bool paused);
-    float TargetVolume() const;
+    /// What the backend plays it at: its volume, faded by distance when spatial.
+    float Loudness() const;
+    /// The distance fade now, 1 for a source that is not spatial or with no one to hear it.
+    float DistanceGain() const;
     bool GameStandsStill() const;
 
     std::shared_ptr<AudioClip> playingClip_;
