@@ -16,6 +16,9 @@ void Apply() { Audio::Backend().SetMasterVolume(listenerMuted ? 0.0f : listenerV
 
 }  // namespace
 
+void AudioListener::OnEnable() { world().System<AudioSystem>().AddListener(*this); }
+void AudioListener::OnDisable() { world().System<AudioSystem>().RemoveListener(*this); }
+
 float AudioListener::volume() { return listenerVolume; }
 
 void AudioListener::SetVolume(float value) {
@@ -29,9 +32,6 @@ void AudioListener::SetMuted(bool muted) {
 }
 
 bool AudioListener::muted() { return listenerMuted; }
-
-void AudioListener::OnEnable() { world().System<AudioSystem>().AddListener(*this); }
-void AudioListener::OnDisable() { world().System<AudioSystem>().RemoveListener(*this); }
 
 GW_PROCESS_RESET(AudioListenerVolume) {
     AudioListener::SetMuted(false);

@@ -10,6 +10,9 @@ namespace gw {
 class AudioListener : public Component {
     GW_TYPE(AudioListener)
 public:
+    void OnEnable() override;
+    void OnDisable() override;
+
     /// The volume over every sound of the game, 0..1 (1 at app start).
     static float volume();
     /// Sets it, clamped to 0..1.
@@ -18,9 +21,6 @@ public:
     /// unmuted, the sounds play at the volume as it is by then.
     static void SetMuted(bool muted);
     static bool muted();
-
-    void OnEnable() override;
-    void OnDisable() override;
 };
 
 }  // namespace gw
