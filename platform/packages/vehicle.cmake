@@ -6,6 +6,8 @@ gw_add_module(gw_vehicle
     ${gw_vehicle_dir}/vehicle/VehicleController.cpp ${gw_vehicle_dir}/vehicle/VehicleControlPanel.cpp
     ${gw_vehicle_dir}/character/CharacterInputReceiver.cpp ${gw_vehicle_dir}/character/TouchControlCanvas.cpp
     ${gw_vehicle_dir}/character/CharacterWalker.cpp ${gw_vehicle_dir}/vehicle/ChaseCamera.cpp
-    ${gw_vehicle_dir}/vehicle/VehicleSounds.cpp ${gw_vehicle_dir}/character/Footsteps.cpp
-  DEPS gw_core gw_physics gw_ui gw_audio ${BULLET_LIBRARIES})
+  DEPS gw_core gw_physics gw_ui ${BULLET_LIBRARIES})
 target_include_directories(gw_vehicle PRIVATE ${BULLET_INCLUDE_DIRS})
+# The truck's and the workers' sounds play through audio sources.
+target_sources(gw_vehicle PRIVATE ${gw_vehicle_dir}/vehicle/VehicleSounds.cpp ${gw_vehicle_dir}/character/Footsteps.cpp)
+target_link_libraries(gw_vehicle PUBLIC gw_audio)
