@@ -2,6 +2,8 @@
 // when an object shows; the pitch effect on raw samples and on SDL's dummy device.
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -258,6 +260,38 @@ TEST(MixerPitchTest, ASlowedOneShotPlaysToItsEndAndThenStops) {
     mixer.Stop(loop);
     EXPECT_FALSE(mixer.IsSounding(loop));
     Log::SetEcho(true);
+}
+
+// The whole path, heard: SDL's disk driver writes what the mixer puts out to a file, in
+// real time. A 400 Hz tone looped at pitch 1.5 must come out at 600 Hz.
+TEST(MixerPitchTest, ThePitchedToneIsWhatTheDevicePlays) {
+    const std::string file = ::testing::TempDir() + "gw-mixer-out.raw";
+    std::remove(file.c_str());
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    Log::SetEcho(false);
+    {
+        MixerAudioBackend mixer;
+        if (!mixer.Open()) {
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            GTEST_SKIP() << "SDL's disk audio driver could not be opened";
+        }
+        const VoiceId tone = mixer.Start(*AudioClip::Find("tone:400:1"), true, 1.0f);
+        mixer.SetPitch(tone, 1.5f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Log::SetEcho(true);
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<int16_t> out(44100 * 2);
+    out.resize(std::fread(out.data(), sizeof(int16_t), out.size(), f));
+    std::fclose(f);
+    ASSERT_GT(out.size(), 2u * 8820) << "at least 0.2 s written";
+    // The last 0.1 s of the left side, well after the pitch was set.
+    std::vector<int16_t> tail(out.end() - 2 * 4410, out.end());
+    EXPECT_NEAR(UpwardCrossings(tail), 60, 2) << "600 Hz over 0.1 s";
+    std::remove(file.c_str());
 }
 
 }  // namespace
