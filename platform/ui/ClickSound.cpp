@@ -1,6 +1,7 @@
 #include "platform/ui/ClickSound.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/ProcessState.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -28,8 +29,12 @@ void ClickSound::Awake() {
 
 void ClickSound::OnEnable() {
     if (Current().TryGet() != this) return;
+    if (!source) Log::Error("ClickSound on '" + gameObject().Path() + "' has no source: buttons click silently");
+    // Called from inside every button's click: a missing source must not cut the click short.
     Button::SetClickListener([self = Current()](Button&) {
-        if (ClickSound* c = self.TryGet(); c && c->isActiveAndEnabled()) c->source->Play();
+        ClickSound* c = self.TryGet();
+        if (!c || !c->isActiveAndEnabled()) return;
+        if (AudioSource* s = c->source.TryGet()) s->Play();
     });
 }
 

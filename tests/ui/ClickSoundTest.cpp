@@ -53,5 +53,16 @@ TEST_F(ClickSoundTest, EveryClickThatRunsClicksOnceWhateverTheScene) {
     EXPECT_EQ(backend->startCount(), 3);
 }
 
+TEST_F(ClickSoundTest, WithoutASourceButtonsStillWorkAndTheFaultIsLogged) {
+    GameObject& o = world.CreateObject("UiClick");
+    o.AddComponent<ClickSound>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    Frames(1);
+    EXPECT_TRUE(button->Click());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(ErrorCount(), 1);
+}
+
 }  // namespace
 }  // namespace gw::test
