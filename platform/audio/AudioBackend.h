@@ -25,6 +25,8 @@ public:
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     /// How fast the voice plays its clip: 1 as recorded, 2 an octave up in half the time.
     virtual void SetPitch(VoiceId voice, float pitch) = 0;
+    /// Where the voice sits between the speakers: -1 left, 0 both alike, 1 right.
+    virtual void SetPan(VoiceId voice, float pan) = 0;
     /// The volume over every voice, 0..1 (the listener volume).
     virtual void SetMasterVolume(float volume) = 0;
 };

@@ -86,6 +86,10 @@ void AudioSource::Advance(double realSeconds) {
         Audio::Backend().SetPitch(voice_, p);
         sentPitch_ = p;
     }
+    if (const float pan = Pan(); std::abs(pan - sentPan_) > 0.01f) {
+        Audio::Backend().SetPan(voice_, pan);
+        sentPan_ = pan;
+    }
     if (const bool hold = GameStandsStill(); hold != held_) {
         held_ = hold;
         if (!paused_) hold ? Audio::Backend().Pause(voice_) : Audio::Backend().Resume(voice_);
@@ -114,6 +118,8 @@ void AudioSource::StartVoice() {
     voice_ = Audio::Backend().Start(*playingClip_, loop, sentVolume_);
     sentPitch_ = std::clamp(pitch, kMinPitch, kMaxPitch);
     if (sentPitch_ != 1.0f) Audio::Backend().SetPitch(voice_, sentPitch_);
+    sentPan_ = Pan();
+    if (sentPan_ != 0.0f) Audio::Backend().SetPan(voice_, sentPan_);
 }
 
 float AudioSource::Attenuation(float distance) const {
@@ -140,6 +146,20 @@ float AudioSource::DistanceGain() const {
     return ears ? Attenuation(glm::length(transform().position() - *ears)) : 1.0f;
 }
 
+float AudioSource::Pan() const {
+    if (!spatial) return 0.0f;
+    AudioSystem& audio = world().System<AudioSystem>();
+    const std::optional<Vec3> ears = audio.listenerPosition();
+    if (!ears) return 0.0f;
+    Vec3 to = transform().position() - *ears;
+    to.y = 0;
+    const float d = glm::length(to);
+    if (d < 1e-3f) return 0.0f;
+    // Close by a sound is all around; it leans to its side only once it is a few metres off.
+    const float nearness = std::clamp(d / std::max(0.01f, minDistance), 0.0f, 1.0f);
+    return Mathf::Clamp01(spread) * nearness * glm::dot(to / d, audio.listenerRight());
+}
+
 void AudioSource::SetState(bool playing, bool paused) {
     playing_ = playing;
     paused_ = paused;
@@ -155,6 +175,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
         .Field("spatial", &AudioSource::spatial)
         .Field("minDistance", &AudioSource::minDistance)
         .Field("maxDistance", &AudioSource::maxDistance)
+        .Field("spread", &AudioSource::spread)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("isPlaying", &AudioSource::isPlaying_)
         .Field("time", &AudioSource::time_)

@@ -27,6 +27,7 @@ public:
     bool spatial = false;      // fades with the distance to the listener
     float minDistance = 4.0f;  // metres: full volume up to here...
     float maxDistance = 80.0f; // ...then falling as minDistance / distance, silent from here
+    float spread = 0.7f;       // 0..1: how far a spatial source leans to the side it is on
     bool playOnAwake = true;   // play each time the source is enabled
 
     ~AudioSource() override;
@@ -69,6 +70,8 @@ private:
     float Loudness() const;
     /// The distance fade now, 1 for a source that is not spatial or with no one to hear it.
     float DistanceGain() const;
+    /// -1 left .. 1 right of the listener, 0 for a source that is not spatial.
+    float Pan() const;
     bool GameStandsStill() const;
 
     std::shared_ptr<AudioClip> playingClip_;
@@ -81,6 +84,7 @@ private:
     bool voiceLoops_ = false;
     float sentVolume_ = -1;
     float sentPitch_ = 1;
+    float sentPan_ = 0;
 };
 
 }  // namespace gw

@@ -33,12 +33,25 @@ std::optional<Vec3> AudioSystem::listenerPosition() {
     listener_.reset();
     // The ears go with the eyes: the view drawn on top is the one the player sees, be it
     // the chase camera, the worker's or a cut-scene's.
+    const Transform* ears = nullptr;
     if (const std::vector<Camera*> cameras = Camera::allCameras(); !cameras.empty()) {
-        listener_ = cameras.back()->transform().position();
+        ears = &cameras.back()->transform();
     } else if (!listeners_.empty()) {
-        listener_ = listeners_.back()->transform().position();
+        ears = &listeners_.back()->transform();
+    }
+    listenerRight_ = Vec3(1, 0, 0);
+    if (ears) {
+        listener_ = ears->position();
+        Vec3 right = ears->right();
+        right.y = 0;
+        if (glm::length(right) > 1e-4f) listenerRight_ = glm::normalize(right);
     }
     return listener_;
+}
+
+Vec3 AudioSystem::listenerRight() {
+    listenerPosition();
+    return listenerRight_;
 }
 
 void AudioSystem::PumpEvents(double /*realNow*/) {

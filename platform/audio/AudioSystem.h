@@ -29,12 +29,15 @@ public:
     /// top (what the player sees), else the object of the AudioListener enabled last;
     /// nothing when neither is there (spatial sources then play at their own volume).
     std::optional<Vec3> listenerPosition();
+    /// The listener's right, level (unit length; +x when it has none).
+    Vec3 listenerRight();
 
 private:
     World& world_;
     std::vector<std::weak_ptr<AudioSource>> sources_;
     std::vector<AudioListener*> listeners_;  // enabled ones, in the order they were enabled
     std::optional<Vec3> listener_;
+    Vec3 listenerRight_{1, 0, 0};
     int64_t listenerFrame_ = -1;  // the frame listener_ was worked out in
 };
 

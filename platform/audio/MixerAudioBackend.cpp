@@ -21,6 +21,14 @@ void PitchEffectOf(int /*channel*/, void* stream, int bytes, void* voice) {
 }
 void PitchEffectDone(int /*channel*/, void* /*voice*/) {}  // the voice is freed by its owner
 
+// A balance: the side it leans to stays at full, the other fades. Both at full takes
+// SDL_mixer's panning off the channel.
+void PanChannel(int channel, float pan) {
+    const float p = std::clamp(pan, -1.0f, 1.0f);
+    const auto side = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    Mix_SetPanning(channel, side(1 - p), side(1 + p));
+}
+
 // The first channel not playing (nor paused), or -1.
 int FreeChannel() {
     for (int ch = 0; ch < kMixChannels; ++ch)
@@ -116,6 +124,7 @@ void MixerAudioBackend::StartWaiting() {
             it = voices_.erase(it);  // over by now, or no channel: the source's Stop finds nothing
             continue;
         }
+        if (w->pan != 0) PanChannel(voice.channel, w->pan);
         if (w->paused) Mix_Pause(voice.channel);
         ++it;
     }
@@ -218,7 +227,7 @@ VoiceId MixerAudioBackend::Start(const AudioClip& clip, bool loop, float volume)
     const VoiceId id = next_++;
     if (isOpening()) {
         Voice& voice = voices_[id];
-        voice.waiting = std::make_unique<Waiting>(Waiting{clip, loop, volume, 1, false, 0, Clock::now()});
+        voice.waiting = std::make_unique<Waiting>(Waiting{clip, loop, volume, 1, 0, false, 0, Clock::now()});
         return id;
     }
     if (!open_) return 0;
@@ -287,6 +296,12 @@ void MixerAudioBackend::SetPitch(VoiceId voice, float pitch) {
         w->pitch = pitch;
     }
     if (auto it = voices_.find(voice); it != voices_.end() && it->second.pitch) it->second.pitch->pitch = pitch;
+}
+
+void MixerAudioBackend::SetPan(VoiceId voice, float pan) {
+    Poll();
+    if (Waiting* w = WaitingOf(voice)) w->pan = pan;
+    if (int ch = ChannelOf(voice); ch >= 0) PanChannel(ch, pan);
 }
 
 void MixerAudioBackend::SetMasterVolume(float volume) {

@@ -4,8 +4,8 @@
 // each and cached, voices on mixer channels (32), per-voice volume, pause, resume, stop,
 // looping, pitch (each channel's samples resampled by a PitchEffect as the mixer takes
 // them), and the master volume; opening the device on a thread of its own, so that the
-// window's first frame does not wait for it. Leaves out: stereo placement (distance is
-// the sources' own volume), formats other than 16-bit and float samples for pitch.
+// window's first frame does not wait for it; a voice's place between the speakers
+// (SDL_mixer's panning). Leaves out: formats other than 16-bit and float samples for pitch.
 #pragma once
 
 #include <atomic>
@@ -53,6 +53,7 @@ public:
     void SetVolume(VoiceId voice, float volume) override;
     void SetMasterVolume(float volume) override;
     void SetPitch(VoiceId voice, float pitch) override;
+    void SetPan(VoiceId voice, float pan) override;
     /// True while the voice's channel still plays its clip.
     bool IsSounding(VoiceId voice) const;
 
@@ -68,6 +69,7 @@ private:
         bool loop = false;
         float volume = 1;
         float pitch = 1;
+        float pan = 0;
         bool paused = false;
         double played = 0;        // seconds, up to `since` (or now, while paused)
         Clock::time_point since;  // when it last started or resumed

@@ -4,7 +4,7 @@ namespace gw {
 
 VoiceId SilentAudioBackend::Start(const AudioClip& clip, bool loop, float volume) {
     const VoiceId id = next_++;
-    voices_[id] = Voice{clip.name, loop, false, volume, 1};
+    voices_[id] = Voice{clip.name, loop, false, volume, 1, 0};
     ++starts_;
     return id;
 }
@@ -25,6 +25,10 @@ void SilentAudioBackend::SetVolume(VoiceId voice, float volume) {
 
 void SilentAudioBackend::SetPitch(VoiceId voice, float pitch) {
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.pitch = pitch;
+}
+
+void SilentAudioBackend::SetPan(VoiceId voice, float pan) {
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.pan = pan;
 }
 
 const SilentAudioBackend::Voice* SilentAudioBackend::Find(VoiceId voice) const {

@@ -17,6 +17,7 @@ public:
         bool paused = false;
         float volume = 1;   // the voice's own volume
         float pitch = 1;    // playback speed
+        float pan = 0;      // -1 left .. 1 right
     };
 
     VoiceId Start(const AudioClip& clip, bool loop, float volume) override;
@@ -25,6 +26,7 @@ public:
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
     void SetPitch(VoiceId voice, float pitch) override;
+    void SetPan(VoiceId voice, float pan) override;
     void SetMasterVolume(float volume) override { master_ = volume; }
 
     /// The voices now sounding or paused.

@@ -1,5 +1,6 @@
 // Pitch, sources held while the game stands still, fading with distance, sounds played
 // when an object shows; the pitch effect on raw samples and on SDL's dummy device.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -119,6 +120,36 @@ TEST_F(SourceTest, ASpatialSourceFadesWithItsDistanceToTheCameraOnTop) {
     Frames(1);
     EXPECT_NEAR(VoiceOf(moving).volume, 0.5f, 1e-4f) << "the camera came near: full volume (its own 0.5)";
     EXPECT_LT(far, 0.25f);
+}
+
+TEST_F(SourceTest, ASpatialSourceLeansToTheSideOfTheCameraItIsOn) {
+    GameObject& eye = world.CreateObject("Camera");
+    eye.AddComponent<Camera>();
+    struct Case {
+        Vec3 at;
+        float pan;
+    };
+    // The camera looks along +z with +x on its right; spread 0.7, minDistance 4.
+    const Case cases[] = {{{10, 0, 0}, 0.7f}, {{-10, 0, 0}, -0.7f}, {{0, 0, 10}, 0}, {{2, 0, 0}, 0.35f}, {{0, 0, 0}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.z);
+        AudioSource& s = Source("tone:440:10", c.at);
+        s.spatial = true;
+        s.Play();
+        Frames(1);
+        EXPECT_NEAR(VoiceOf(s).pan, c.pan, 0.011f);
+        s.Stop();
+    }
+    AudioSource& plain = Source("tone:440:10", {10, 0, 0});
+    plain.Play();
+    Frames(1);
+    EXPECT_EQ(VoiceOf(plain).pan, 0) << "not spatial: both speakers alike";
+    eye.transform().SetRotation(EulerToQuat({0, 180, 0}));  // turned round
+    AudioSource& behind = Source("tone:440:10", {10, 0, 0});
+    behind.spatial = true;
+    behind.Play();
+    Frames(1);
+    EXPECT_NEAR(VoiceOf(behind).pan, -0.7f, 0.011f) << "now on its left";
 }
 
 TEST_F(SourceTest, WithoutACameraTheListenerIsTheEarsAndWithoutEitherNothingFades) {
@@ -263,8 +294,9 @@ TEST(MixerPitchTest, ASlowedOneShotPlaysToItsEndAndThenStops) {
 }
 
 // The whole path, heard: SDL's disk driver writes what the mixer puts out to a file, in
-// real time. A 400 Hz tone looped at pitch 1.5 must come out at 600 Hz.
-TEST(MixerPitchTest, ThePitchedToneIsWhatTheDevicePlays) {
+// real time. A 400 Hz tone looped at pitch 1.5 and panned right must come out at 600 Hz
+// on the right and not on the left.
+TEST(MixerPitchTest, ThePitchedPannedToneIsWhatTheDevicePlays) {
     const std::string file = ::testing::TempDir() + "gw-mixer-out.raw";
     std::remove(file.c_str());
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -278,6 +310,7 @@ TEST(MixerPitchTest, ThePitchedToneIsWhatTheDevicePlays) {
         }
         const VoiceId tone = mixer.Start(*AudioClip::Find("tone:400:1"), true, 1.0f);
         mixer.SetPitch(tone, 1.5f);
+        mixer.SetPan(tone, 1.0f);
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -288,9 +321,18 @@ TEST(MixerPitchTest, ThePitchedToneIsWhatTheDevicePlays) {
     out.resize(std::fread(out.data(), sizeof(int16_t), out.size(), f));
     std::fclose(f);
     ASSERT_GT(out.size(), 2u * 8820) << "at least 0.2 s written";
-    // The last 0.1 s of the left side, well after the pitch was set.
-    std::vector<int16_t> tail(out.end() - 2 * 4410, out.end());
-    EXPECT_NEAR(UpwardCrossings(tail), 60, 2) << "600 Hz over 0.1 s";
+    // The last 0.1 s, well after the pitch was set: left and right side apart.
+    std::vector<int16_t> right, left;
+    for (auto it = out.end() - 2 * 4410; it != out.end(); it += 2) {
+        left.push_back(*it);
+        left.push_back(*it);
+        right.push_back(*(it + 1));
+        right.push_back(*(it + 1));
+    }
+    EXPECT_NEAR(UpwardCrossings(right), 60, 2) << "600 Hz over 0.1 s";
+    int loudestLeft = 0;
+    for (int16_t v : left) loudestLeft = std::max(loudestLeft, std::abs(int(v)));
+    EXPECT_LT(loudestLeft, 200) << "panned hard right";
     std::remove(file.c_str());
 }
 
