@@ -34,9 +34,9 @@ TEST_F(ClickSoundTest, EveryClickThatRunsClicksOnceWhateverTheScene) {
     EXPECT_EQ(backend->startCount(), 1) << "a button that does nothing makes no click";
     button->interactable = true;
 
-    GameObject& copy = Clicker("UiClick");  // the start-up objects made again
+    const Ref<GameObject> copy = Clicker("UiClick").SelfRef();  // the start-up objects made again
     Frames(1);
-    EXPECT_TRUE(copy.IsDestroyed() || !copy.activeInHierarchy()) << "the copy removes itself";
+    EXPECT_FALSE(copy) << "the copy removes itself";
     button->Click();
     EXPECT_EQ(backend->startCount(), 2) << "one click, not two";
 
