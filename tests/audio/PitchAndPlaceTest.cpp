@@ -202,6 +202,29 @@ TEST_F(SourceTest, SoundOnShowPlaysEachTimeTheObjectShowsAndFromWhereItIs) {
     EXPECT_EQ(backend->startCount(), 2);
 }
 
+TEST_F(SourceTest, SoundWhileShownLoopsFromTheMachineUntilTheObjectGoes) {
+    GameObject& view = world.CreateObject("CutSceneView");
+    view.SetActive(false);
+    GameObject& machine = world.CreateObject("Loader");
+    AudioSource& work = Source("tone:80:0.5");
+    auto& onShow = work.gameObject().AddComponent<SoundOnShow>();
+    onShow.watched = view.SelfRef();
+    onShow.source = work.gameObject().GetRef<AudioSource>();
+    onShow.at = machine.transform().SelfRef();
+    onShow.whileShown = true;
+    Frames(1);
+    view.SetActive(true);
+    Seconds(2);
+    EXPECT_TRUE(work.isPlaying()) << "well past its length: it loops";
+    machine.transform().SetPosition({3, 0, 9});
+    Frames(1);
+    EXPECT_EQ(work.transform().position(), Vec3(3, 0, 9)) << "it follows the machine";
+    view.SetActive(false);
+    Frames(1);
+    EXPECT_FALSE(work.isPlaying());
+    EXPECT_TRUE(backend->voices().empty());
+}
+
 // 16-bit stereo frames of a sine at `cycles` per `frames` frames.
 std::vector<int16_t> Sine(uint32_t frames, double cycles) {
     std::vector<int16_t> s(frames * 2);

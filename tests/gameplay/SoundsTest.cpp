@@ -69,5 +69,21 @@ TEST_F(SoundsTest, TheLoadTippedAtTheDropOffSoundsOnce) {
     EXPECT_EQ(Backend().startCount() - before, 1);
 }
 
+TEST_F(SoundsTest, TheLoadingMachineWorksAudiblyOnlyWhileItLoads) {
+    Play(2);  // the player's third level: the first loading machine fills the truck
+    At(20);
+    GamePlay& g = Controller();
+    EXPECT_FALSE(Sounding("LoadingMachine1Sound"));
+    StartOn(Vehicle(), g.PickSceneFucntion2());
+    At(24.5);  // the machine's view is up
+    ASSERT_TRUE(Active(g.LifterCamera));
+    EXPECT_TRUE(Sounding("LoadingMachine1Sound"));
+    EXPECT_EQ(Find("LoadingMachine1Sound").transform().position(), g.Km->transform().position());
+    At(24 + g.wait[2] + 1);
+    ASSERT_FALSE(Active(g.LifterCamera));
+    EXPECT_FALSE(Sounding("LoadingMachine1Sound"));
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
 }  // namespace
 }  // namespace groundworks::test
