@@ -28,10 +28,13 @@ for scene in MainMenu GamePlay; do
   old="$(measure "${run[@]}" --msaa 4)"
   [ -n "$now" ] || echo "window.sh: the $scene run printed no frame stats" >&2
   label="main menu"
-  [ "$scene" = GamePlay ] && label="a level (the first)"
-  row "window, $label: median frame rate" "$(field "$now" fps)" fps "$(field "$old" fps)" "4x multisampling" \
+  # The level's figures are those of the frames that drew its 3D view: its loading
+  # screen and fades take a fraction of the time and would flatter it.
+  prefix=""
+  [ "$scene" = GamePlay ] && label="a level (the first, frames with the 3D view)" && prefix=scene_
+  row "window, $label: median frame rate" "$(field "$now" ${prefix}fps)" fps "$(field "$old" ${prefix}fps)" "4x multisampling" \
     ">= 60 fps" "f >= 60"
-  row "window, $label: 99th percentile frame" "$(field "$now" p99_ms)" ms "$(field "$old" p99_ms)" \
+  row "window, $label: 99th percentile frame" "$(field "$now" ${prefix}p99_ms)" ms "$(field "$old" ${prefix}p99_ms)" \
     "4x multisampling" "<= 16.7 ms" "f <= 16.7"
   rss="$(field "$now" peak_rss_mb)"
   [ -n "$rss" ] && [ "$rss" != n/a ] && peak=$(awk -v a="$peak" -v b="$rss" 'BEGIN { print (b > a) ? b : a }')

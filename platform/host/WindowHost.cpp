@@ -357,7 +357,7 @@ int WindowHost::Run() {
         const bool more = TakeDueScreenshots(seconds, failed);
         ++frames;
         const Uint64 now = SDL_GetPerformanceCounter();
-        stats.FrameShown(double(now - shown) / frequency);
+        stats.FrameShown(double(now - shown) / frequency, sceneDrawn_);
         shown = now;
         if (!more) {
             status = failed ? 1 : 0;
@@ -410,7 +410,7 @@ void WindowHost::Frame(double seconds) {
     HandOverOrbitDrag();
     SyncTextInput();
     frameSeconds_ = seconds;
-    drawn_ = false;
+    drawn_ = sceneDrawn_ = false;
     if (world_) world_->Tick(seconds);
     if (!drawn_) DrawFrame(RenderFrame{});  // no world: the overlay still shows
     overlay_->RunActions();
@@ -458,6 +458,7 @@ void WindowHost::DrawFrame(const RenderFrame& frame) {
     ImGui::Render();
     static const RenderFrame kNothing;
     scene_->Draw(hidden ? kNothing : frame, w, h, *textures_);
+    sceneDrawn_ = !hidden && !frame.cameras.empty();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
     textures_->Sweep();

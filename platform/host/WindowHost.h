@@ -183,6 +183,7 @@ private:
     bool minimized_ = false;
     bool pausedByUs_ = false;   // the app went to the background because we were minimised
     bool drawn_ = false;        // this frame's picture was drawn
+    bool sceneDrawn_ = false;   // ... with the 3D scene in it (for the frame statistics)
     bool capture_ = false;      // read the picture back before the swap
     Screenshot captured_;
     size_t screenshotsTaken_ = 0;

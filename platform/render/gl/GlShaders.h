@@ -11,18 +11,24 @@ uniform vec3 uZenith;    // the sky straight up, as shown
 uniform vec3 uSunDir;    // towards the sun
 uniform bool uSkyOn;
 vec3 toLinear(vec3 c) { return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c)); }
+// Linear to sRGB through three square roots instead of a power (within a quarter of a
+// step of 255 of the exact curve): a software renderer pays dearly for every pow().
 vec3 toSrgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+    vec3 curve = 0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c;
+    return mix(c * 12.92, curve, step(0.0031308, c));
 }
+float pow5(float x) { float x2 = x * x; return x2 * x2 * x; }
 vec3 toneMap(vec3 x) { return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0); }
 // The sky along `dir`, as shown; below the horizon the haze.
 vec3 skyShown(vec3 dir) {
     if (!uSkyOn) return uHorizon;
     float up = max(dir.y, 0.0);
-    vec3 c = mix(uHorizon, uZenith, pow(up, 0.5));
-    float towardsSun = max(dot(dir, uSunDir), 0.0);
-    return c + vec3(1.0, 0.9, 0.7) * pow(towardsSun, 24.0) * 0.22;
+    vec3 c = mix(uHorizon, uZenith, sqrt(up));
+    float s = max(dot(dir, uSunDir), 0.0);
+    float s8 = s * s; s8 *= s8; s8 *= s8;
+    return c + vec3(1.0, 0.9, 0.7) * (s8 * s8 * s8) * 0.22;  // the glow around the sun: s^24
 }
 )";
 
@@ -151,7 +157,7 @@ void main() {
         float nl = max(dot(n, l), 0.0), nv = max(dot(n, toEye), 1e-3), nh = max(dot(n, h), 0.0);
         float vh = max(dot(toEye, h), 0.0);
         vec3 f0 = mix(vec3(0.04), base.rgb, metal);
-        vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
+        vec3 fresnel = f0 + (1.0 - f0) * pow5(1.0 - vh);
         float a = rough * rough, a2 = a * a;
         float dd = nh * nh * (a2 - 1.0) + 1.0;
         float distribution = a2 / (PI * dd * dd);
@@ -163,14 +169,17 @@ void main() {
         vec3 direct = (diffuse + specular * PI) * uSunLight * nl * sunShadow();
         vec3 ambientLight = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
         vec3 reflected = mix(uGroundLight, uSkyLight, reflect(-toEye, n).y * 0.5 + 0.5);
-        vec3 envFresnel = f0 + (max(vec3(1.0 - rough), f0) - f0) * pow(1.0 - nv, 5.0);
+        vec3 envFresnel = f0 + (max(vec3(1.0 - rough), f0) - f0) * pow5(1.0 - nv);
         vec3 ambient = (1.0 - metal) * base.rgb * ambientLight + envFresnel * reflected * (1.0 - 0.7 * rough);
         vec3 emissive = uEmissive;
         if (emissive != vec3(0.0)) emissive *= texture(uEmissiveTex, vUv).rgb;
         shown = toSrgb(toneMap((direct + ambient + emissive) * uExposure));
     }
     float fog = clamp((distanceToEye - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-    fragColor = vec4(mix(shown, skyShown(-toEye), fog * fog * (3.0 - 2.0 * fog)), base.a);
+    // The haze only where there is some: a software renderer then skips the sky's colour
+    // for whole blocks of near pixels.
+    if (fog > 0.0) shown = mix(shown, skyShown(-toEye), fog * fog * (3.0 - 2.0 * fog));
+    fragColor = vec4(shown, base.a);
 }
 )";
 
