@@ -6,8 +6,9 @@
 
 namespace gw {
 
-/// The sun's shadows: none; a 1024-texel map filtered 2 x 2 over 50 m; or a
-/// 2048-texel map filtered 4 x 4 over 80 m.
+/// The sun's shadows: none; a 1024-texel map over 40 m ahead of the camera, four filtered
+/// lookups (a soft ramp over 3 x 3 texels); or a 2048-texel map over 80 m, nine lookups
+/// (over 4 x 4 texels).
 enum class ShadowQuality { Off, Low, High };
 
 inline std::optional<ShadowQuality> ParseShadowQuality(std::string_view text) {

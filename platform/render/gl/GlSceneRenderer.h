@@ -75,14 +75,13 @@ private:
         const Material* material = nullptr;
         Color color{1};  // sRGB, the filter's times the material's
         unsigned base = 0, normal = 0, rough = 0, emissive = 0;
-        bool hasBase = false;
         int roughChannels = 0;
+        uint32_t features = 0;  // which variant of the surface shader draws it
     };
     struct SurfaceUniforms {
         int viewProjection, model, normalMatrix, uvTransform, shadowMatrix, shadowNormalOffset;
-        int hasBaseTex, baseColor, emissive, metallic, roughness, normalScale, hasNormalMap, roughChannels, alphaMode,
-            alphaCutoff, unlit;
-        int sunLight, skyLight, groundLight, eye, fog, exposure, shadowTaps, shadowTexel;
+        int baseColor, emissive, metallic, roughness, normalScale, roughChannels, alphaMode, alphaCutoff, unlit;
+        int sunLight, skyLight, groundLight, eye, fog, exposure, shadowTexel;
     };
     // The sky's colours, which the surfaces' haze, the sky and the particles all read.
     struct SkyUniforms {
@@ -115,14 +114,33 @@ private:
     void ReleaseOffscreen();
 
     gl::GlState state_;
-    // The surface shader twice: [0] for solid draws, [1] for cut-out and see-through ones
-    // (only it may discard a pixel).
+    // The surface shader's variants by what they do (a software renderer runs both sides of
+    // a branch, so a material pays only for the pictures it has): the bits below, and the
+    // shadow map's lookups (0, 1, 4, 9) from kTapsShift up. Built on first use.
+    static constexpr uint32_t kCutOut = 1, kBaseTex = 2, kNormalMap = 4, kRoughMap = 8, kEmissiveMap = 16;
+    static constexpr int kTapsShift = 8;
     struct Surface {
         gl::GlProgram program;
         SurfaceUniforms u{};
         SkyUniforms sky;
+        uint64_t frame = 0;  // the frame whose light and view it was last given
     };
-    Surface surfaces_[2];
+    // What every variant is given once a frame, when it first draws.
+    struct FrameLight {
+        glm::mat4 viewProjection{1}, shadowMatrix{1};
+        glm::vec3 sunLight{0}, skyLight{0}, groundLight{0}, eye{0};
+        float shadowTexel = 0, shadowNormalOffset = 0;
+        int shadowTaps = 0;
+        const CameraView* camera = nullptr;
+        const SunView* sun = nullptr;
+    };
+    bool BuildSurface(uint32_t features, std::string& error);
+    /// The variant, built if it is not yet; nullptr (told once) when it cannot be.
+    Surface* SurfaceFor(uint32_t features);
+    void UseSurface(Surface& surface);
+    std::unordered_map<uint32_t, std::unique_ptr<Surface>> surfaces_;
+    FrameLight frameLight_;
+    uint64_t frameNumber_ = 0;
     gl::GlProgram sky_, depth_, particles_;
     int uParticleViewProjection_ = -1, uParticleHasTexture_ = -1, uParticleEye_ = -1, uParticleFog_ = -1;
     SkyUniforms skySky_, particleSky_;

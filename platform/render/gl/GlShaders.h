@@ -60,6 +60,11 @@ void main() {
 }
 )";
 
+// The surface's fragment shader is built in variants, each with only the work its
+// materials need, since a software renderer runs both sides of every branch: BASE_TEX,
+// NORMAL_MAP, ROUGH_MAP and EMISSIVE_MAP when the material has that picture, CUT_OUT for
+// cut-out and see-through materials (only they may discard a pixel), and SHADOW_TAPS 0
+// (no shadows), 1, 4 or 9 filtered lookups of the sun's shadow map.
 inline constexpr const char* kSurfaceFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
@@ -75,9 +80,7 @@ uniform vec3 uEmissive;       // linear
 uniform float uMetallic;
 uniform float uRoughness;
 uniform float uNormalScale;
-uniform bool uHasNormalMap;
-uniform bool uHasBaseTex;     // false: the picture is plain white, and not read
-uniform int uRoughChannels;   // 0 none, 1 roughness in green and metal in blue, 2 roughness in red
+uniform int uRoughChannels;   // with ROUGH_MAP: 1 roughness in green and metal in blue, 2 roughness in red
 uniform int uAlphaMode;       // 0 solid, 1 cut-out, 2 see-through
 uniform float uAlphaCutoff;
 uniform bool uUnlit;
@@ -87,32 +90,41 @@ uniform vec3 uGroundLight;
 uniform vec3 uEye;
 uniform vec2 uFog;            // start and end, metres
 uniform float uExposure;
-uniform int uShadowTaps;      // 0 none, 1 one filtered lookup, 3 a 3 x 3 of them
 uniform float uShadowTexel;
 out vec4 fragColor;
 
 const float PI = 3.14159265;
 
+// Each lookup compares 2 x 2 texels and blends them; several lookups half a texel or a
+// texel apart widen that into a tent over 3 x 3 or 4 x 4 texels, so that a shadow's edge
+// is a soft ramp rather than a staircase of the map's texels.
 float sunShadow() {
-    if (uShadowTaps == 0) return 1.0;
+#if SHADOW_TAPS == 0
+    return 1.0;
+#else
     vec3 p = vShadow;
     if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float lit;
-    if (uShadowTaps == 1) {
-        lit = texture(uShadowMap, p);
-    } else {
-        lit = 0.0;
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, p + vec3(vec2(x, y) * uShadowTexel, 0.0));
-        lit /= 9.0;
-    }
+#if SHADOW_TAPS == 1
+    float lit = texture(uShadowMap, p);
+#elif SHADOW_TAPS == 4
+    float h = 0.5 * uShadowTexel;
+    float lit = 0.25 * (texture(uShadowMap, p + vec3(-h, -h, 0.0)) + texture(uShadowMap, p + vec3(h, -h, 0.0)) +
+                        texture(uShadowMap, p + vec3(-h, h, 0.0)) + texture(uShadowMap, p + vec3(h, h, 0.0)));
+#else
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, p + vec3(vec2(x, y) * uShadowTexel, 0.0));
+    lit /= 9.0;
+#endif
     // Fade out towards the map's edge, so its end never shows as a line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     return mix(1.0, lit, clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0));
+#endif
 }
 
 vec3 surfaceNormal(vec3 n, vec3 toEye) {
-    if (uHasNormalMap) {
+#ifdef NORMAL_MAP
+    {
         vec3 dpx = dFdx(vWorld), dpy = dFdy(vWorld);
         vec2 dux = dFdx(vUv), duy = dFdy(vUv);
         vec3 t = dpx * duy.y - dpy * dux.y;
@@ -123,11 +135,16 @@ vec3 surfaceNormal(vec3 n, vec3 toEye) {
         // Our texture v runs down the picture: flip the bitangent back.
         n = normalize(m.x * t * scale - m.y * b * scale + m.z * n);
     }
+#endif
     return n;
 }
 
 void main() {
-    vec4 base = uHasBaseTex ? texture(uBaseTex, vUv) * uBaseColor : uBaseColor;
+#ifdef BASE_TEX
+    vec4 base = texture(uBaseTex, vUv) * uBaseColor;
+#else
+    vec4 base = uBaseColor;
+#endif
 #ifdef CUT_OUT
     // Only the cut-out and see-through variant may discard: without it a software renderer
     // tests depth before shading, and hidden pixels cost nothing.
@@ -144,13 +161,15 @@ void main() {
         if (dot(n, toEye) < 0.0) n = -n;  // both faces are drawn; light the one we see
         n = surfaceNormal(n, toEye);
         float metal = uMetallic, rough = uRoughness;
+#ifdef ROUGH_MAP
+        vec4 mr = texture(uRoughTex, vUv);
         if (uRoughChannels == 1) {
-            vec4 mr = texture(uRoughTex, vUv);
             rough *= mr.g;
             metal *= mr.b;
-        } else if (uRoughChannels == 2) {
-            rough *= texture(uRoughTex, vUv).r;
+        } else {
+            rough *= mr.r;
         }
+#endif
         rough = clamp(rough, 0.045, 1.0);
         vec3 l = uSunDir;
         vec3 h = normalize(l + toEye);
@@ -172,14 +191,13 @@ void main() {
         vec3 envFresnel = f0 + (max(vec3(1.0 - rough), f0) - f0) * pow5(1.0 - nv);
         vec3 ambient = (1.0 - metal) * base.rgb * ambientLight + envFresnel * reflected * (1.0 - 0.7 * rough);
         vec3 emissive = uEmissive;
-        if (emissive != vec3(0.0)) emissive *= texture(uEmissiveTex, vUv).rgb;
+#ifdef EMISSIVE_MAP
+        emissive *= texture(uEmissiveTex, vUv).rgb;
+#endif
         shown = toSrgb(toneMap((direct + ambient + emissive) * uExposure));
     }
     float fog = clamp((distanceToEye - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-    // The haze only where there is some: a software renderer then skips the sky's colour
-    // for whole blocks of near pixels.
-    if (fog > 0.0) shown = mix(shown, skyShown(-toEye), fog * fog * (3.0 - 2.0 * fog));
-    fragColor = vec4(shown, base.a);
+    fragColor = vec4(mix(shown, skyShown(-toEye), fog * fog * (3.0 - 2.0 * fog)), base.a);
 }
 )";
 
