@@ -91,8 +91,12 @@ bool GlSceneRenderer::Init(std::string& error) {
     if (!BuildSurface(0, error) || !BuildSurface(kCutOut, error) ||
         !sky_.Build("sky", kSkyVertex, WithCommon(kSkyFragment), error) ||
         !depth_.Build("shadow", kDepthVertex, kDepthFragment, error) ||
-        !particles_.Build("particle", kParticleVertex, WithCommon(kParticleFragment), error))
+        !particles_.Build("particle", kParticleVertex, WithCommon(kParticleFragment), error) ||
+        !fxaaProgram_.Build("edge smoothing", kFxaaVertex, kFxaaFragment, error))
         return false;
+    uFxaaTexel_ = fxaaProgram_.Uniform("uTexel");
+    glUseProgram(fxaaProgram_.id());
+    glUniform1i(fxaaProgram_.Uniform("uScene"), kBaseUnit);
     uParticleViewProjection_ = particles_.Uniform("uViewProjection");
     uParticleHasTexture_ = particles_.Uniform("uHasTexture");
     uParticleEye_ = particles_.Uniform("uEye");
@@ -185,14 +189,15 @@ GlSceneRenderer::~GlSceneRenderer() {
     }
 }
 
-int GlSceneRenderer::SetSamples(int samples) {
+AntiAliasing GlSceneRenderer::SetAntiAliasing(AntiAliasing aa) {
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
-    samples_ = std::clamp(samples, 0, int(most));
+    samples_ = std::clamp(SamplesOf(aa), 0, int(most));
     if (samples_ <= 1) samples_ = 0;
+    fxaa_ = aa == AntiAliasing::Fxaa;
     ReleaseOffscreen();
     presented_ = false;
-    return samples_;
+    return fxaa_ ? AntiAliasing::Fxaa : MultisamplingOf(samples_);
 }
 
 float GlSceneRenderer::SetScale(float scale) {
@@ -204,7 +209,8 @@ float GlSceneRenderer::SetScale(float scale) {
 
 void GlSceneRenderer::Release(Target& t) {
     if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
-    if (t.color) glDeleteRenderbuffers(1, &t.color);
+    if (t.color && t.texture) glDeleteTextures(1, &t.color);
+    else if (t.color) glDeleteRenderbuffers(1, &t.color);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     t = Target{};
 }
@@ -214,13 +220,26 @@ void GlSceneRenderer::ReleaseOffscreen() {
     Release(resolved_);
 }
 
-bool GlSceneRenderer::Make(Target& t, int samples, bool depth, int width, int height) {
-    if (t.framebuffer && t.width == width && t.height == height) return true;
+bool GlSceneRenderer::Make(Target& t, int samples, bool depth, bool texture, int width, int height) {
+    if (t.framebuffer && t.width == width && t.height == height && t.texture == texture) return true;
     Release(t);
     glGenFramebuffers(1, &t.framebuffer);
-    glGenRenderbuffers(1, &t.color);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    t.texture = texture;
+    if (texture) {
+        // Read with linear filtering by the pass that puts it on the screen.
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    } else {
+        glGenRenderbuffers(1, &t.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    }
     if (depth) {
         glGenRenderbuffers(1, &t.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
@@ -228,7 +247,8 @@ bool GlSceneRenderer::Make(Target& t, int samples, bool depth, int width, int he
     }
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    if (texture) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    else glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
     if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     t.width = width;
     t.height = height;
@@ -239,12 +259,13 @@ bool GlSceneRenderer::Make(Target& t, int samples, bool depth, int width, int he
 }
 
 bool GlSceneRenderer::BindOffscreen(int width, int height) {
-    if (!Make(offscreen_, samples_, true, width, height)) {
+    if (!Make(offscreen_, fxaa_ ? 0 : samples_, true, fxaa_, width, height)) {
         // This OpenGL cannot draw off-screen at this size: straight onto the screen, with
         // plain edges and at the screen's resolution, from now on.
-        Log::Info("The scene cannot be drawn off-screen here; it is drawn at the screen's resolution without multisampling");
+        Log::Info("The scene cannot be drawn off-screen here; it is drawn at the screen's resolution without edge smoothing");
         ReleaseOffscreen();
         samples_ = 0;
+        fxaa_ = false;
         scale_ = 1;
         return false;
     }
@@ -258,7 +279,24 @@ void GlSceneRenderer::Present(int width, int height) {
     if (!presented_) while (glGetError() != GL_NO_ERROR) {}
     unsigned from = offscreen_.framebuffer;
     // A multisampled picture is resolved only at its own size: into a plain one first.
-    if (samples_ > 0 && scaled && Make(resolved_, 0, false, w, h)) {
+    if (fxaa_) {
+        // Smoothed on its way onto the screen, stretched there by the texture's filtering.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glUseProgram(fxaaProgram_.id());
+        glUniform2f(uFxaaTexel_, 1.0f / float(w), 1.0f / float(h));
+        glActiveTexture(GL_TEXTURE0 + kBaseUnit);
+        glBindTexture(GL_TEXTURE_2D, offscreen_.color);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls_;
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glUseProgram(0);
+        presented_ = true;
+        return;
+    }
+    if (samples_ > 0 && scaled && Make(resolved_, 0, false, false, w, h)) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.framebuffer);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -546,7 +584,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     // Below full scale the scene is drawn into a smaller picture, stretched onto the screen.
     const int drawnWidth = std::max(1, int(std::lround(float(width) * scale_)));
     const int drawnHeight = std::max(1, int(std::lround(float(height) * scale_)));
-    const bool offscreen = (samples_ > 0 || drawnWidth != width || drawnHeight != height) &&
+    const bool offscreen = (samples_ > 0 || fxaa_ || drawnWidth != width || drawnHeight != height) &&
                            BindOffscreen(drawnWidth, drawnHeight);
     if (offscreen) state_.Viewport(0, 0, drawnWidth, drawnHeight);
     else state_.Viewport(0, 0, width, height);

@@ -44,9 +44,10 @@ public:
     void Draw(const RenderFrame& frame, int width, int height, GlTextures& textures);
     /// Drops the GPU copies of meshes that no longer exist (call once a frame).
     void Sweep();
-    /// Samples per pixel for the scene's edges (0 or 1: none); clamped to what the
-    /// OpenGL offers. Returns the number used.
-    int SetSamples(int samples);
+    /// The scene's edge smoothing. Multisampling is clamped to what the OpenGL offers;
+    /// FXAA draws the scene off-screen and smooths it on its way onto the screen (and
+    /// stretches it there, below full scale). Returns the one used.
+    AntiAliasing SetAntiAliasing(AntiAliasing aa);
     /// The scene's resolution as a share of the screen's (0.25..1; clamped). Below 1 the
     /// scene is drawn into a smaller picture and stretched onto the screen with linear
     /// filtering: a softer picture for a fraction of the shading. Returns the scale used.
@@ -98,14 +99,16 @@ private:
     void DrawParticles(const RenderFrame& frame, const CameraView& camera, const glm::mat4& viewProjection,
                        const glm::vec3& eye, GlTextures& textures);
     void DrawSky(const CameraView& camera, const glm::mat4& viewProjection, const SunView& sun);
-    // An off-screen framebuffer: colour, and depth when the scene draws into it.
+    // An off-screen framebuffer: colour (a texture when it is read by a pass after it),
+    // and depth when the scene draws into it.
     struct Target {
         unsigned framebuffer = 0, color = 0, depth = 0;
+        bool texture = false;
         int width = 0, height = 0;
     };
     /// Makes `t` (again) at `width` x `height` unless it is that already; false (and `t`
     /// empty) when this OpenGL cannot draw into it.
-    static bool Make(Target& t, int samples, bool depth, int width, int height);
+    static bool Make(Target& t, int samples, bool depth, bool texture, int width, int height);
     static void Release(Target& t);
     /// Binds the framebuffer the scene is drawn into, at `width` x `height`.
     bool BindOffscreen(int width, int height);
@@ -158,6 +161,9 @@ private:
     std::vector<Prepared> prepared_;  // kept frame to frame for its room
     int drawCalls_ = 0;
     int samples_ = 0;
+    bool fxaa_ = false;
+    gl::GlProgram fxaaProgram_;
+    int uFxaaTexel_ = -1;
     float scale_ = 1;
     Target offscreen_;  // the scene, multisampled and/or scaled
     Target resolved_;   // a multisampled scene resolved at its own size before stretching

@@ -279,4 +279,49 @@ inline constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
+// The edge smoothing over the finished picture (FXAA): where the brightness of a pixel's
+// four diagonal neighbours says an edge runs through it, the picture is read along the
+// edge's direction and blended, unless that blend strays outside the neighbours' range
+// (a detail, not an edge). The rest of the picture is passed through as it was. Drawn as
+// one triangle over the screen; uTexel is one texel of the picture read, which may be
+// smaller than the screen (it is stretched at the same time).
+inline constexpr const char* kFxaaVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kFxaaFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 centre = texture(uScene, vUv).rgb;
+    float nw = luma(texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
+    float ne = luma(texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+    float sw = luma(texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
+    float se = luma(texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+    float m = luma(centre);
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.0312, hi * 0.125)) {  // no edge here
+        fragColor = vec4(centre, 1.0);
+        return;
+    }
+    // Across the brightness gradient, that is along the edge.
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+    vec3 inner = 0.5 * (texture(uScene, vUv - dir / 6.0).rgb + texture(uScene, vUv + dir / 6.0).rgb);
+    vec3 outer = 0.5 * inner + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
+    float lumaOuter = luma(outer);
+    fragColor = vec4(lumaOuter < lo || lumaOuter > hi ? inner : outer, 1.0);
+}
+)";
+
 }  // namespace gw::gl::shaders
