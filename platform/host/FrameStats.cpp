@@ -46,7 +46,11 @@ std::string FrameStats::Summary() const {
     const auto figures = [&out](const char* prefix, const std::vector<double>& frames) {
         const double median = frames.empty() ? -1 : Quantile(frames, 0.5);
         const double p99 = frames.empty() ? -1 : Quantile(frames, 0.99);
+        double sum = 0;
+        for (double f : frames) sum += f;
+        const double mean = frames.empty() ? -1 : sum / double(frames.size());
         out << " " << prefix << "frames=" << frames.size() << " " << prefix << "median_ms=" << Figure(median * 1000, 2)
+            << " " << prefix << "mean_ms=" << Figure(mean * 1000, 2)
             << " " << prefix << "fps=" << Figure(median > 0 ? 1 / median : -1, 1) << " " << prefix
             << "p99_ms=" << Figure(p99 * 1000, 2);
     };

@@ -22,9 +22,9 @@ public:
     /// whether the frame drew the 3D scene.
     void FrameShown(double seconds, bool sceneDrawn = false);
 
-    /// One line of `key=value` pairs: frames, median_ms, fps, p99_ms, the same of the
-    /// frames that drew the 3D scene (scene_frames, scene_median_ms, scene_fps,
-    /// scene_p99_ms), first_frame_ms, peak_rss_mb. Figures that are not known (no such
+    /// One line of `key=value` pairs: frames, median_ms, mean_ms, fps (of the median),
+    /// p99_ms, the same of the frames that drew the 3D scene (scene_frames,
+    /// scene_median_ms, ...), first_frame_ms, peak_rss_mb. Figures that are not known (no such
     /// frames) read "n/a".
     std::string Summary() const;
 
