@@ -243,33 +243,39 @@ TEST_F(WindowTest, APictureDrawnSmallShowsTheAverageOfItsPixels) {
 // With multisampling asked for, or the scene drawn at a smaller resolution, the scene goes
 // through an off-screen framebuffer and is resolved and stretched onto the screen: the
 // picture is the same, edges and softness aside, and the widgets over it are unchanged.
+// So it is with the edge smoothing pass, which reads the off-screen picture as a texture.
 TEST_F(WindowTest, OffScreenTheSceneIsDrawnAsOnScreen) {
     struct Case {
         int msaa;
         float scale;
-        bool fxaa = false;
     };
-    for (const Case c : {Case{4, 1.0f}, Case{0, 0.5f}, Case{4, 0.7f}, Case{0, 0.25f}, Case{0, 1.0f, true},
-                         Case{0, 0.6f, true}}) {
-        SCOPED_TRACE("msaa " + std::to_string(c.msaa) + ", scale " + std::to_string(c.scale) + (c.fxaa ? ", fxaa" : ""));
-        window.Detach();
-        WindowSettings settings;
-        settings.audio = false;
-        settings.vsync = false;
-        settings.msaa = c.msaa;
-        if (c.fxaa) settings.antiAliasing = AntiAliasing::Fxaa;
-        settings.renderScale = c.scale;
-        std::string error;
-        ASSERT_TRUE(window.Open(settings, error)) << error;
-        window.Attach(*world);
-        Frames(2);
-        const Screenshot s = Shot();
+    const auto check = [&](const Screenshot& s) {
         EXPECT_EQ(s.width, 1280) << "the screen keeps its size";
         EXPECT_TRUE(Near(At(s, Vec2(640, 86)), kSky)) << Describe(At(s, Vec2(640, 86)));
         const Color boxColour = At(s, Project(Vec3(1.5f, 0, -0.5f)));
         EXPECT_GT(boxColour.r, 2 * boxColour.g) << Describe(boxColour);
         const Rect button = ScreenRectOf("Canvas/Open");
         EXPECT_TRUE(Near(At(s, Vec2(button.x + 6, button.y + 6)), kButtonGreen)) << "widgets over it";
+    };
+    for (const Case c : {Case{4, 1.0f}, Case{0, 0.5f}, Case{4, 0.7f}, Case{0, 0.25f}}) {
+        SCOPED_TRACE("msaa " + std::to_string(c.msaa) + ", scale " + std::to_string(c.scale));
+        window.Detach();
+        WindowSettings settings;
+        settings.audio = false;
+        settings.vsync = false;
+        settings.msaa = c.msaa;
+        settings.renderScale = c.scale;
+        std::string error;
+        ASSERT_TRUE(window.Open(settings, error)) << error;
+        window.Attach(*world);
+        Frames(2);
+        check(Shot());
+        if (c.msaa == 0) {
+            SCOPED_TRACE("with the edge smoothing pass");
+            ASSERT_EQ(window.SetAntiAliasing(AntiAliasing::Fxaa), AntiAliasing::Fxaa);
+            Frames(2);
+            check(Shot());
+        }
     }
 }
 

@@ -278,11 +278,13 @@ void GlSceneRenderer::Present(int width, int height) {
     const bool scaled = w != width || h != height;
     if (!presented_) while (glGetError() != GL_NO_ERROR) {}
     unsigned from = offscreen_.framebuffer;
-    // A multisampled picture is resolved only at its own size: into a plain one first.
     if (fxaa_) {
-        // Smoothed on its way onto the screen, stretched there by the texture's filtering.
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, width, height);
+        // Smoothed at its own size, then stretched onto the screen; or, when this OpenGL
+        // cannot give it a second picture, smoothed and stretched in one pass (four times
+        // the texture reads of a copy, over every pixel of the screen).
+        const bool apart = scaled && Make(resolved_, 0, false, false, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, apart ? resolved_.framebuffer : 0);
+        glViewport(0, 0, apart ? w : width, apart ? h : height);
         glUseProgram(fxaaProgram_.id());
         glUniform2f(uFxaaTexel_, 1.0f / float(w), 1.0f / float(h));
         glActiveTexture(GL_TEXTURE0 + kBaseUnit);
@@ -293,10 +295,13 @@ void GlSceneRenderer::Present(int width, int height) {
         glBindVertexArray(0);
         glBindTexture(GL_TEXTURE_2D, 0);
         glUseProgram(0);
-        presented_ = true;
-        return;
-    }
-    if (samples_ > 0 && scaled && Make(resolved_, 0, false, false, w, h)) {
+        if (!apart) {
+            presented_ = true;
+            return;
+        }
+        from = resolved_.framebuffer;
+    } else if (samples_ > 0 && scaled && Make(resolved_, 0, false, false, w, h)) {
+        // A multisampled picture is resolved only at its own size: into a plain one first.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.framebuffer);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);

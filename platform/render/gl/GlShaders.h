@@ -283,8 +283,10 @@ void main() {}
 // four diagonal neighbours says an edge runs through it, the picture is read along the
 // edge's direction and blended, unless that blend strays outside the neighbours' range
 // (a detail, not an edge). The rest of the picture is passed through as it was. Drawn as
-// one triangle over the screen; uTexel is one texel of the picture read, which may be
-// smaller than the screen (it is stretched at the same time).
+// one triangle over its target, at the picture's own size (the neighbours are then read
+// as they are stored, without filtering, which a software renderer does at a fraction of
+// the cost) or over a larger screen (stretched at the same time); uTexel is one texel of
+// the picture read.
 inline constexpr const char* kFxaaVertex = R"(#version 330 core
 out vec2 vUv;
 void main() {
@@ -300,12 +302,15 @@ uniform sampler2D uScene;
 uniform vec2 uTexel;
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 texel(ivec2 p, ivec2 last) { return texelFetch(uScene, clamp(p, ivec2(0), last), 0).rgb; }
 void main() {
-    vec3 centre = texture(uScene, vUv).rgb;
-    float nw = luma(texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
-    float ne = luma(texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb);
-    float sw = luma(texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
-    float se = luma(texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+    ivec2 last = textureSize(uScene, 0) - 1;
+    ivec2 at = ivec2(vUv / uTexel);
+    vec3 centre = texel(at, last);
+    float nw = luma(texel(at + ivec2(-1, -1), last));
+    float ne = luma(texel(at + ivec2(1, -1), last));
+    float sw = luma(texel(at + ivec2(-1, 1), last));
+    float se = luma(texel(at + ivec2(1, 1), last));
     float m = luma(centre);
     float lo = min(m, min(min(nw, ne), min(sw, se)));
     float hi = max(m, max(max(nw, ne), max(sw, se)));
