@@ -5,7 +5,9 @@
 // light with metal and roughness (the material's colour and picture, normal map,
 // roughness or metal-roughness map, glow), lit by the scene's sun and by sky and ground
 // light, tone mapped with the camera's exposure and written out as sRGB; far surfaces fade
-// into the haze of the sky behind them. With a sun in the scene the sky is drawn (the
+// into the haze of the sky behind them. The surface shader is built in variants, each
+// doing only what its materials need (a software renderer runs both sides of a branch).
+// With a sun in the scene the sky is drawn (the
 // sun's horizon colour up to its sky colour, with a sun disc) and
 // the sun casts shadows from a shadow map fitted to the view (quality off, low, high);
 // without one, a default sun lights the scene over a flat background. Draws go in the
@@ -14,7 +16,10 @@
 // multisampling asked for, or a resolution scale below 1, the scene is drawn into an
 // off-screen framebuffer (multisampled, at the scale times the window's size) and resolved
 // and stretched onto the screen, so that only the 3D picture pays for it or is softened
-// (the widgets over it are drawn at the screen's resolution and smooth their own). Without a camera the screen is cleared to black.
+// (the widgets over it are drawn at the screen's resolution and smooth their own). Edge
+// smoothing by FXAA draws the scene into a texture and blends across its edges, at the
+// picture's size, before it is stretched onto the screen. Without a camera the screen is
+// cleared to black.
 // A mesh made of parts draws each part with its own material from the renderer's list.
 // Leaves out: several lights,
 // several cameras blended together, image-based reflections.
