@@ -36,6 +36,7 @@ int RunWindowed(gw::GameHost& host, const gw::Options& options) {
     }
     settings.vsync = options.vsync;
     if (options.msaa) settings.msaa = *options.msaa;
+    if (options.antiAliasing) settings.antiAliasing = *options.antiAliasing;
     if (options.renderScale) settings.renderScale = *options.renderScale;
     if (options.shadows) settings.shadows = *options.shadows;
     settings.frameStats = options.frameStats;

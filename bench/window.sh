@@ -5,7 +5,8 @@
 # for twice that, its first 8 s (the loading screen's quick frames, the opening cut-scene
 # and the first uploads) left out of the figures, so that they are the level's. Each figure
 # becomes a goal row: median frame rate and 99th percentile frame beside the same scene
-# with --msaa 4 (the 3D scene multisampled, as on a graphics card); start-up to the first
+# with --msaa 4 (the 3D scene multisampled, as on a graphics card), and the level's beside
+# itself with --aa fxaa (the edge smoothing pass: its cost is reported); start-up to the first
 # frame (the median of three starts from the first scene, sound device and all) and peak
 # memory beside their bounds. Full-screen ads are switched off (their fill rate is 0) so
 # that the figures are the menu's and the level's.
@@ -28,11 +29,21 @@ for scene in MainMenu GamePlay; do
   old="$(measure "${run[@]}" --msaa 4)"
   [ -n "$now" ] || echo "window.sh: the $scene run printed no frame stats" >&2
   label="main menu"
-  [ "$scene" = GamePlay ] && label="a level (the first)"
-  row "window, $label: median frame rate" "$(field "$now" fps)" fps "$(field "$old" fps)" "4x multisampling" \
+  # The level's figures are those of the frames that drew its 3D view: its loading
+  # screen and fades take a fraction of the time and would flatter it.
+  prefix=""
+  [ "$scene" = GamePlay ] && label="a level (the first, frames with the 3D view)" && prefix=scene_
+  row "window, $label: median frame rate" "$(field "$now" ${prefix}fps)" fps "$(field "$old" ${prefix}fps)" "4x multisampling" \
     ">= 60 fps" "f >= 60"
-  row "window, $label: 99th percentile frame" "$(field "$now" p99_ms)" ms "$(field "$old" p99_ms)" \
+  row "window, $label: 99th percentile frame" "$(field "$now" ${prefix}p99_ms)" ms "$(field "$old" ${prefix}p99_ms)" \
     "4x multisampling" "<= 16.7 ms" "f <= 16.7"
+  if [ "$scene" = GamePlay ]; then
+    fxaa="$(measure "${run[@]}" --aa fxaa)"
+    row "window, $label, edge smoothing (FXAA): median frame rate" "$(field "$fxaa" scene_fps)" fps \
+      "$(field "$now" scene_fps)" "no edge smoothing" "reported" "1"
+    row "window, $label, edge smoothing (FXAA): 99th percentile frame" "$(field "$fxaa" scene_p99_ms)" ms \
+      "$(field "$now" scene_p99_ms)" "no edge smoothing" "reported" "1"
+  fi
   rss="$(field "$now" peak_rss_mb)"
   [ -n "$rss" ] && [ "$rss" != n/a ] && peak=$(awk -v a="$peak" -v b="$rss" 'BEGIN { print (b > a) ? b : a }')
 done

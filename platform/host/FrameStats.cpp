@@ -28,23 +28,35 @@ std::string Figure(double value, int decimals) {
 
 }  // namespace
 
-void FrameStats::FrameShown(double seconds) {
+void FrameStats::FrameShown(double seconds, bool sceneDrawn) {
     if (first_) {
         first_ = false;
         firstFrameAge_ = ProcessAgeSeconds();
         return;  // the time before the first frame is start-up, not a frame
     }
     sinceFirst_ += seconds;
-    if (sinceFirst_ > warmUp_) frames_.push_back(seconds);
+    if (sinceFirst_ <= warmUp_) return;
+    frames_.push_back(seconds);
+    if (sceneDrawn) sceneFrames_.push_back(seconds);
 }
 
 std::string FrameStats::Summary() const {
-    const double median = frames_.empty() ? -1 : Quantile(frames_, 0.5);
-    const double p99 = frames_.empty() ? -1 : Quantile(frames_, 0.99);
     std::ostringstream out;
-    out << "frame-stats frames=" << frames_.size() << " median_ms=" << Figure(median * 1000, 2)
-        << " fps=" << Figure(median > 0 ? 1 / median : -1, 1) << " p99_ms=" << Figure(p99 * 1000, 2)
-        << " first_frame_ms=" << Figure(firstFrameAge_ * 1000, 0)
+    out << "frame-stats";
+    const auto figures = [&out](const char* prefix, const std::vector<double>& frames) {
+        const double median = frames.empty() ? -1 : Quantile(frames, 0.5);
+        const double p99 = frames.empty() ? -1 : Quantile(frames, 0.99);
+        double sum = 0;
+        for (double f : frames) sum += f;
+        const double mean = frames.empty() ? -1 : sum / double(frames.size());
+        out << " " << prefix << "frames=" << frames.size() << " " << prefix << "median_ms=" << Figure(median * 1000, 2)
+            << " " << prefix << "mean_ms=" << Figure(mean * 1000, 2)
+            << " " << prefix << "fps=" << Figure(median > 0 ? 1 / median : -1, 1) << " " << prefix
+            << "p99_ms=" << Figure(p99 * 1000, 2);
+    };
+    figures("", frames_);
+    figures("scene_", sceneFrames_);
+    out << " first_frame_ms=" << Figure(firstFrameAge_ * 1000, 0)
         << " peak_rss_mb=" << Figure(PeakResidentMegabytes(), 1);
     return out.str();
 }

@@ -44,8 +44,11 @@ std::string UsageText() {
            "                    (default: $XDG_DATA_HOME/groundworks)\n"
            "  --assets DIR      the folder holding Scenes/ and Resources/\n"
            "  --profile         at the end, print milliseconds per frame step (median, p99)\n"
+           "  --aa MODE         window: smooth 3D edges: off, fxaa (a cheap pass over the\n"
+           "                    picture), msaa2, msaa4 or msaa8 (default msaa4, or off under\n"
+           "                    a software renderer)\n"
            "  --msaa N          window: N samples per pixel for smooth 3D edges (0, 2, 4, 8;\n"
-           "                    default 4, or 0 under a software renderer)\n"
+           "                    the same as --aa off or msaaN)\n"
            "  --render-scale S  window: draw the 3D scene at S (0.25 to 1) of the window's\n"
            "                    resolution (default 1, or 0.75 under a software renderer)\n"
            "  --shadows Q       window: the sun's shadows, off, low or high (default low)\n"
@@ -88,8 +91,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--frame-stats") o.frameStats = true;
         else if (a == "--msaa") {
             long long n = 0;
-            if (value(v) && ToNumber(v, n) && (n == 0 || n == 2 || n == 4 || n == 8)) o.msaa = int(n);
-            else if (r.error.empty()) r.error = "--msaa takes 0, 2, 4 or 8 samples, not '" + v + "'";
+            if (value(v) && ToNumber(v, n) && (n == 0 || n == 2 || n == 4 || n == 8)) {
+                o.msaa = int(n);
+                o.antiAliasing = MultisamplingOf(int(n));
+            } else if (r.error.empty()) {
+                r.error = "--msaa takes 0, 2, 4 or 8 samples, not '" + v + "'";
+            }
+        }
+        else if (a == "--aa") {
+            if (value(v) && ParseAntiAliasing(v)) o.antiAliasing = *ParseAntiAliasing(v);
+            else if (r.error.empty()) r.error = "--aa takes off, fxaa, msaa2, msaa4 or msaa8, not '" + v + "'";
         }
         else if (a == "--render-scale") {
             double s = 0;

@@ -32,6 +32,7 @@ struct Options {
     // The window only.
     std::optional<int> msaa;             // samples for smooth 3D edges; unset: 4, none
                                          // under a software renderer
+    std::optional<AntiAliasing> antiAliasing;  // --aa, or --msaa as one (the last given)
     std::optional<float> renderScale;    // the 3D scene's resolution, 0.25..1 of the
                                          // window's; unset: 1, less under a software renderer
     std::optional<ShadowQuality> shadows;  // the sun's shadows; unset: low

@@ -239,19 +239,29 @@ bool WindowHost::OpenDrawing(std::string& error) {
     scene_ = std::make_unique<GlSceneRenderer>();
     if (!scene_->Init(error)) return false;
     // Multisampling halves a software renderer's frame rate: there it is off unless asked.
-    const int samples = settings_.msaa >= 0 ? settings_.msaa : software ? 0 : 4;
-    samples_ = scene_->SetSamples(samples);
+    const AntiAliasing aa = settings_.antiAliasing ? *settings_.antiAliasing
+                            : settings_.msaa >= 0  ? MultisamplingOf(settings_.msaa)
+                            : software             ? AntiAliasing::Off
+                                                   : AntiAliasing::Msaa4;
     // So does a software renderer's shading at full resolution: the 3D scene is drawn
     // smaller there and stretched onto the screen.
     const float scale = settings_.renderScale > 0 ? settings_.renderScale : software ? kSoftwareRenderScale : 1.0f;
     if (scene_->SetScale(scale) < 1) Log::Info("The 3D scene is drawn at " + std::to_string(int(std::lround(scene_->scale() * 100))) +
                                                "% of the window's resolution");
     scene_->SetShadowQuality(settings_.shadows);
-    if (samples != samples_) Log::Info("Multisampling: " + std::to_string(samples_) + " samples where " +
-                                       std::to_string(samples) + " were asked for");
+    SetAntiAliasing(aa);
     canvas_ = std::make_unique<ImGuiCanvas>(*textures_, fonts_);
     overlay_ = std::make_unique<ImGuiOverlay>(fonts_);
     return true;
+}
+
+AntiAliasing WindowHost::SetAntiAliasing(AntiAliasing aa) {
+    if (!scene_) return antiAliasing_ = AntiAliasing::Off;
+    antiAliasing_ = scene_->SetAntiAliasing(aa);
+    if (antiAliasing_ != aa)
+        Log::Info(std::string("Edge smoothing: ") + NameOf(antiAliasing_) + " where " + NameOf(aa) +
+                  " was asked for (this OpenGL offers fewer samples)");
+    return antiAliasing_;
 }
 
 void WindowHost::OpenSound() {
@@ -357,7 +367,7 @@ int WindowHost::Run() {
         const bool more = TakeDueScreenshots(seconds, failed);
         ++frames;
         const Uint64 now = SDL_GetPerformanceCounter();
-        stats.FrameShown(double(now - shown) / frequency);
+        stats.FrameShown(double(now - shown) / frequency, sceneDrawn_);
         shown = now;
         if (!more) {
             status = failed ? 1 : 0;
@@ -410,7 +420,7 @@ void WindowHost::Frame(double seconds) {
     HandOverOrbitDrag();
     SyncTextInput();
     frameSeconds_ = seconds;
-    drawn_ = false;
+    drawn_ = sceneDrawn_ = false;
     if (world_) world_->Tick(seconds);
     if (!drawn_) DrawFrame(RenderFrame{});  // no world: the overlay still shows
     overlay_->RunActions();
@@ -458,6 +468,7 @@ void WindowHost::DrawFrame(const RenderFrame& frame) {
     ImGui::Render();
     static const RenderFrame kNothing;
     scene_->Draw(hidden ? kNothing : frame, w, h, *textures_);
+    sceneDrawn_ = !hidden && !frame.cameras.empty();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
     textures_->Sweep();

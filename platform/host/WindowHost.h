@@ -58,6 +58,7 @@ struct WindowSettings {
     bool vsync = true;  // false: frames are neither synced nor paced (for measuring)
     int msaa = -1;      // samples per pixel for smooth 3D edges; -1: 4, or none under a
                         // software renderer, where they would halve the frame rate
+    std::optional<AntiAliasing> antiAliasing;  // when set, the edge smoothing, over `msaa`
     float renderScale = -1;  // the 3D scene's resolution as a share of the window's
                              // (0.25..1); -1: 1, or kSoftwareRenderScale under a
                              // software renderer, whose shading pays for every pixel
@@ -125,6 +126,11 @@ public:
     /// True once the player closed the window.
     bool CloseRequested() const { return quit_; }
 
+    /// The 3D scene's edge smoothing from the next frame on (a stored graphics setting, say);
+    /// returns the one used: multisampling is clamped to what the OpenGL offers.
+    AntiAliasing SetAntiAliasing(AntiAliasing aa);
+    AntiAliasing antiAliasing() const { return antiAliasing_; }
+
 private:
     class Backend;
     bool OpenDisplay(std::string& error);
@@ -170,7 +176,7 @@ private:
     bool imgui_ = false;
     bool imguiGl_ = false;
     MixerAudioBackend* mixer_ = nullptr;  // the sound backend we set, while it is ours
-    int samples_ = 0;           // multisampling of the 3D scene
+    AntiAliasing antiAliasing_ = AntiAliasing::Off;  // the 3D scene's edge smoothing in use
     World* world_ = nullptr;
 
     ImGuiFonts fonts_;
@@ -183,6 +189,7 @@ private:
     bool minimized_ = false;
     bool pausedByUs_ = false;   // the app went to the background because we were minimised
     bool drawn_ = false;        // this frame's picture was drawn
+    bool sceneDrawn_ = false;   // ... with the 3D scene in it (for the frame statistics)
     bool capture_ = false;      // read the picture back before the swap
     Screenshot captured_;
     size_t screenshotsTaken_ = 0;

@@ -6,8 +6,9 @@
 
 namespace gw {
 
-/// The sun's shadows: none; a 1024-texel map filtered 2 x 2 over 50 m; or a
-/// 2048-texel map filtered 4 x 4 over 80 m.
+/// The sun's shadows: none; a 1024-texel map over 40 m ahead of the camera, four filtered
+/// lookups (a soft ramp over 3 x 3 texels); or a 2048-texel map over 80 m, nine lookups
+/// (over 4 x 4 texels).
 enum class ShadowQuality { Off, Low, High };
 
 inline std::optional<ShadowQuality> ParseShadowQuality(std::string_view text) {
@@ -15,6 +16,42 @@ inline std::optional<ShadowQuality> ParseShadowQuality(std::string_view text) {
     if (text == "low") return ShadowQuality::Low;
     if (text == "high") return ShadowQuality::High;
     return std::nullopt;
+}
+
+/// Smoothing of the 3D scene's edges: none; FXAA, a pass over the finished picture that
+/// blends across the edges it finds (about the cost of stretching the picture onto the
+/// screen, the choice for a software renderer); or 2, 4 or 8 samples per pixel.
+enum class AntiAliasing { Off, Fxaa, Msaa2, Msaa4, Msaa8 };
+
+inline std::optional<AntiAliasing> ParseAntiAliasing(std::string_view text) {
+    if (text == "off") return AntiAliasing::Off;
+    if (text == "fxaa") return AntiAliasing::Fxaa;
+    if (text == "msaa2") return AntiAliasing::Msaa2;
+    if (text == "msaa4") return AntiAliasing::Msaa4;
+    if (text == "msaa8") return AntiAliasing::Msaa8;
+    return std::nullopt;
+}
+
+inline const char* NameOf(AntiAliasing aa) {
+    switch (aa) {
+        case AntiAliasing::Fxaa: return "fxaa";
+        case AntiAliasing::Msaa2: return "msaa2";
+        case AntiAliasing::Msaa4: return "msaa4";
+        case AntiAliasing::Msaa8: return "msaa8";
+        case AntiAliasing::Off: break;
+    }
+    return "off";
+}
+
+/// Samples per pixel of a multisampled choice; 0 for the others.
+inline int SamplesOf(AntiAliasing aa) {
+    return aa == AntiAliasing::Msaa2 ? 2 : aa == AntiAliasing::Msaa4 ? 4 : aa == AntiAliasing::Msaa8 ? 8 : 0;
+}
+
+/// The multisampled choice of `samples` per pixel (8 or more: 8; 1 or fewer: off).
+inline AntiAliasing MultisamplingOf(int samples) {
+    return samples >= 8 ? AntiAliasing::Msaa8 : samples >= 4 ? AntiAliasing::Msaa4
+                                              : samples >= 2 ? AntiAliasing::Msaa2 : AntiAliasing::Off;
 }
 
 }  // namespace gw

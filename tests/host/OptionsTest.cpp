@@ -30,6 +30,27 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_FALSE(ParseOptions({}).options.msaa) << "unset: the window picks by the renderer";
 }
 
+// --aa names the edge smoothing; --msaa N is the same as one of its multisampled modes,
+// and the one given last is the one used.
+TEST(Options, AntiAliasingByNameOrBySamples) {
+    const std::pair<std::vector<std::string>, AntiAliasing> cases[] = {
+        {{"--aa", "fxaa"}, AntiAliasing::Fxaa},
+        {{"--aa", "off"}, AntiAliasing::Off},
+        {{"--aa", "msaa8"}, AntiAliasing::Msaa8},
+        {{"--msaa", "2"}, AntiAliasing::Msaa2},
+        {{"--msaa", "0"}, AntiAliasing::Off},
+        {{"--msaa", "4", "--aa", "fxaa"}, AntiAliasing::Fxaa},
+        {{"--aa", "fxaa", "--msaa", "4"}, AntiAliasing::Msaa4},
+    };
+    for (const auto& [args, expected] : cases) {
+        const auto r = ParseOptions(args);
+        ASSERT_EQ(r.error, "") << args[1];
+        ASSERT_TRUE(r.options.antiAliasing) << args[1];
+        EXPECT_EQ(NameOf(*r.options.antiAliasing), std::string(NameOf(expected))) << args[1];
+    }
+    EXPECT_FALSE(ParseOptions({}).options.antiAliasing) << "unset: the window picks by the renderer";
+}
+
 TEST(Options, AutoplayTakesALevelIndex) {
     const auto r = ParseOptions({"--autoplay", "--level", "9"});
     ASSERT_EQ(r.error, "");
@@ -55,6 +76,8 @@ TEST(Options, RejectsWhatItDoesNotKnow) {
         {{"--replay", "run.rec", "--autoplay"}, "--replay plays a recording on its own"},
         {{"--msaa", "3"}, "--msaa takes 0, 2, 4 or 8"},
         {{"--msaa"}, "--msaa needs a value"},
+        {{"--aa", "smaa"}, "--aa takes off, fxaa, msaa2, msaa4 or msaa8, not 'smaa'"},
+        {{"--aa"}, "--aa needs a value"},
         {{"--render-scale", "0.2"}, "--render-scale takes a share of the window's resolution from 0.25 to 1"},
         {{"--render-scale", "1.5"}, "--render-scale takes a share"},
         {{"--render-scale", "half"}, "--render-scale takes a share"},

@@ -243,10 +243,19 @@ TEST_F(WindowTest, APictureDrawnSmallShowsTheAverageOfItsPixels) {
 // With multisampling asked for, or the scene drawn at a smaller resolution, the scene goes
 // through an off-screen framebuffer and is resolved and stretched onto the screen: the
 // picture is the same, edges and softness aside, and the widgets over it are unchanged.
+// So it is with the edge smoothing pass, which reads the off-screen picture as a texture.
 TEST_F(WindowTest, OffScreenTheSceneIsDrawnAsOnScreen) {
     struct Case {
         int msaa;
         float scale;
+    };
+    const auto check = [&](const Screenshot& s) {
+        EXPECT_EQ(s.width, 1280) << "the screen keeps its size";
+        EXPECT_TRUE(Near(At(s, Vec2(640, 86)), kSky)) << Describe(At(s, Vec2(640, 86)));
+        const Color boxColour = At(s, Project(Vec3(1.5f, 0, -0.5f)));
+        EXPECT_GT(boxColour.r, 2 * boxColour.g) << Describe(boxColour);
+        const Rect button = ScreenRectOf("Canvas/Open");
+        EXPECT_TRUE(Near(At(s, Vec2(button.x + 6, button.y + 6)), kButtonGreen)) << "widgets over it";
     };
     for (const Case c : {Case{4, 1.0f}, Case{0, 0.5f}, Case{4, 0.7f}, Case{0, 0.25f}}) {
         SCOPED_TRACE("msaa " + std::to_string(c.msaa) + ", scale " + std::to_string(c.scale));
@@ -260,14 +269,54 @@ TEST_F(WindowTest, OffScreenTheSceneIsDrawnAsOnScreen) {
         ASSERT_TRUE(window.Open(settings, error)) << error;
         window.Attach(*world);
         Frames(2);
-        const Screenshot s = Shot();
-        EXPECT_EQ(s.width, 1280) << "the screen keeps its size";
-        EXPECT_TRUE(Near(At(s, Vec2(640, 86)), kSky)) << Describe(At(s, Vec2(640, 86)));
-        const Color boxColour = At(s, Project(Vec3(1.5f, 0, -0.5f)));
-        EXPECT_GT(boxColour.r, 2 * boxColour.g) << Describe(boxColour);
-        const Rect button = ScreenRectOf("Canvas/Open");
-        EXPECT_TRUE(Near(At(s, Vec2(button.x + 6, button.y + 6)), kButtonGreen)) << "widgets over it";
+        check(Shot());
+        if (c.msaa == 0) {
+            SCOPED_TRACE("with the edge smoothing pass");
+            ASSERT_EQ(window.SetAntiAliasing(AntiAliasing::Fxaa), AntiAliasing::Fxaa);
+            Frames(2);
+            check(Shot());
+        }
     }
+}
+
+// The edge smoothing pass blends across the scene's edges and leaves the rest as it was:
+// a few pixels along the box's outline change, away from edges the picture is the same,
+// and the widgets over the scene are untouched.
+TEST_F(WindowTest, EdgeSmoothingBlendsOnlyTheSceneEdges) {
+    window.Detach();
+    WindowSettings settings;
+    settings.audio = false;
+    settings.vsync = false;
+    settings.renderScale = 1;
+    settings.antiAliasing = AntiAliasing::Off;
+    std::string error;
+    ASSERT_TRUE(window.Open(settings, error)) << error;
+    window.Attach(*world);
+    Frames(2);
+    const Screenshot plain = Shot();
+    ASSERT_EQ(window.SetAntiAliasing(AntiAliasing::Fxaa), AntiAliasing::Fxaa);
+    Frames(2);
+    const Screenshot smooth = Shot();
+    ASSERT_EQ(smooth.width, plain.width);
+    ASSERT_EQ(smooth.height, plain.height);
+
+    size_t changed = 0;
+    for (int y = 0; y < plain.height; ++y)
+        for (int x = 0; x < plain.width; ++x)
+            if (!Near(plain.At(x, y), smooth.At(x, y), 0.02f)) ++changed;
+    EXPECT_GT(changed, 20u) << "the box's outline is blended";
+    EXPECT_LT(changed, size_t(plain.width) * size_t(plain.height) / 50) << "and little else";
+
+    const Vec2 box = Project(Vec3(1.5f, 0, -0.5f));
+    EXPECT_TRUE(Near(At(smooth, box), At(plain, box), 0.01f)) << Describe(At(smooth, box));
+    EXPECT_TRUE(Near(At(smooth, Vec2(640, 86)), kSky)) << Describe(At(smooth, Vec2(640, 86)));
+    const Rect button = ScreenRectOf("Canvas/Open");
+    EXPECT_TRUE(Near(At(smooth, Vec2(button.x + 6, button.y + 6)), kButtonGreen)) << "widgets over it";
+
+    EXPECT_EQ(window.SetAntiAliasing(AntiAliasing::Off), AntiAliasing::Off);
+    Frames(2);
+    const Screenshot again = Shot();
+    EXPECT_TRUE(Near(At(again, box), At(plain, box), 0.01f)) << "switched off again";
 }
 
 TEST_F(WindowTest, TheScreenFollowsTheWindowSize) {

@@ -43,8 +43,8 @@ struct ShadowSettings {
 
 ShadowSettings SettingsFor(ShadowQuality q) {
     switch (q) {
-        case ShadowQuality::High: return {2048, 80, 3};
-        case ShadowQuality::Low: return {1024, 50, 1};
+        case ShadowQuality::High: return {2048, 80, 9};
+        case ShadowQuality::Low: return {1024, 40, 4};
         case ShadowQuality::Off: break;
     }
     return {0, 0, 0};
@@ -86,12 +86,17 @@ void GlSceneRenderer::SkyUniforms::Set(const SunView& sun, const CameraView& cam
 
 bool GlSceneRenderer::Init(std::string& error) {
     using namespace gl::shaders;
-    if (!surfaces_[0].program.Build("scene", kSurfaceVertex, WithCommon(kSurfaceFragment), error) ||
-        !surfaces_[1].program.Build("scene", kSurfaceVertex, WithCommon(kSurfaceFragment, "#define CUT_OUT\n"), error) ||
+    // The plainest solid and cut-out surfaces now, so that a shader this OpenGL refuses is
+    // found at once; the other variants as materials first ask for them.
+    if (!BuildSurface(0, error) || !BuildSurface(kCutOut, error) ||
         !sky_.Build("sky", kSkyVertex, WithCommon(kSkyFragment), error) ||
         !depth_.Build("shadow", kDepthVertex, kDepthFragment, error) ||
-        !particles_.Build("particle", kParticleVertex, WithCommon(kParticleFragment), error))
+        !particles_.Build("particle", kParticleVertex, WithCommon(kParticleFragment), error) ||
+        !fxaaProgram_.Build("edge smoothing", kFxaaVertex, kFxaaFragment, error))
         return false;
+    uFxaaTexel_ = fxaaProgram_.Uniform("uTexel");
+    glUseProgram(fxaaProgram_.id());
+    glUniform1i(fxaaProgram_.Uniform("uScene"), kBaseUnit);
     uParticleViewProjection_ = particles_.Uniform("uViewProjection");
     uParticleHasTexture_ = particles_.Uniform("uHasTexture");
     uParticleEye_ = particles_.Uniform("uEye");
@@ -100,25 +105,6 @@ bool GlSceneRenderer::Init(std::string& error) {
     skySky_ = SkyUniforms::Of(sky_);
     glUseProgram(particles_.id());
     glUniform1i(particles_.Uniform("uTexture"), kBaseUnit);
-    for (Surface& v : surfaces_) {
-        const gl::GlProgram& s = v.program;
-        v.u = {s.Uniform("uViewProjection"), s.Uniform("uModel"),        s.Uniform("uNormalMatrix"),
-               s.Uniform("uUvTransform"),    s.Uniform("uShadowMatrix"), s.Uniform("uShadowNormalOffset"),
-               s.Uniform("uHasBaseTex"),     s.Uniform("uBaseColor"),    s.Uniform("uEmissive"),
-               s.Uniform("uMetallic"),       s.Uniform("uRoughness"),    s.Uniform("uNormalScale"),
-               s.Uniform("uHasNormalMap"),   s.Uniform("uRoughChannels"), s.Uniform("uAlphaMode"),
-               s.Uniform("uAlphaCutoff"),    s.Uniform("uUnlit"),        s.Uniform("uSunLight"),
-               s.Uniform("uSkyLight"),       s.Uniform("uGroundLight"),  s.Uniform("uEye"),
-               s.Uniform("uFog"),            s.Uniform("uExposure"),     s.Uniform("uShadowTaps"),
-               s.Uniform("uShadowTexel")};
-        v.sky = SkyUniforms::Of(s);
-        glUseProgram(s.id());
-        glUniform1i(s.Uniform("uBaseTex"), kBaseUnit);
-        glUniform1i(s.Uniform("uNormalTex"), kNormalUnit);
-        glUniform1i(s.Uniform("uRoughTex"), kRoughUnit);
-        glUniform1i(s.Uniform("uEmissiveTex"), kEmissiveUnit);
-        glUniform1i(s.Uniform("uShadowMap"), kShadowUnit);
-    }
     uSkyInverse_ = sky_.Uniform("uInverseViewProjection");
     uSkySun_ = sky_.Uniform("uSunShown");
     uDepthLight_ = depth_.Uniform("uLightViewProjection");
@@ -126,6 +112,70 @@ bool GlSceneRenderer::Init(std::string& error) {
     glUseProgram(0);
     glGenVertexArrays(1, &emptyVao_);
     return true;
+}
+
+bool GlSceneRenderer::BuildSurface(uint32_t features, std::string& error) {
+    std::string defines = "#define SHADOW_TAPS " + std::to_string(features >> kTapsShift) + "\n";
+    const std::pair<uint32_t, const char*> named[] = {{kCutOut, "CUT_OUT"},
+                                                      {kBaseTex, "BASE_TEX"},
+                                                      {kNormalMap, "NORMAL_MAP"},
+                                                      {kRoughMap, "ROUGH_MAP"},
+                                                      {kEmissiveMap, "EMISSIVE_MAP"}};
+    for (const auto& [bit, name] : named)
+        if (features & bit) defines += std::string("#define ") + name + "\n";
+    auto v = std::make_unique<Surface>();
+    if (!v->program.Build("scene", gl::shaders::kSurfaceVertex, WithCommon(gl::shaders::kSurfaceFragment, defines.c_str()),
+                          error))
+        return false;
+    const gl::GlProgram& s = v->program;
+    v->u = {s.Uniform("uViewProjection"), s.Uniform("uModel"),        s.Uniform("uNormalMatrix"),
+            s.Uniform("uUvTransform"),    s.Uniform("uShadowMatrix"), s.Uniform("uShadowNormalOffset"),
+            s.Uniform("uBaseColor"),      s.Uniform("uEmissive"),     s.Uniform("uMetallic"),
+            s.Uniform("uRoughness"),      s.Uniform("uNormalScale"),  s.Uniform("uRoughChannels"),
+            s.Uniform("uAlphaMode"),      s.Uniform("uAlphaCutoff"),  s.Uniform("uUnlit"),
+            s.Uniform("uSunLight"),       s.Uniform("uSkyLight"),     s.Uniform("uGroundLight"),
+            s.Uniform("uEye"),            s.Uniform("uFog"),          s.Uniform("uExposure"),
+            s.Uniform("uShadowTexel")};
+    v->sky = SkyUniforms::Of(s);
+    state_.UseProgram(s.id());
+    glUniform1i(s.Uniform("uBaseTex"), kBaseUnit);
+    glUniform1i(s.Uniform("uNormalTex"), kNormalUnit);
+    glUniform1i(s.Uniform("uRoughTex"), kRoughUnit);
+    glUniform1i(s.Uniform("uEmissiveTex"), kEmissiveUnit);
+    glUniform1i(s.Uniform("uShadowMap"), kShadowUnit);
+    surfaces_[features] = std::move(v);
+    return true;
+}
+
+GlSceneRenderer::Surface* GlSceneRenderer::SurfaceFor(uint32_t features) {
+    if (auto it = surfaces_.find(features); it != surfaces_.end()) return it->second.get();
+    std::string error;
+    if (BuildSurface(features, error)) return surfaces_[features].get();
+    // Not drawn, and said once: the same source builds the plain variants, so this is a
+    // fault of this OpenGL with one of the material's pictures.
+    Log::Error(error);
+    surfaces_[features] = nullptr;
+    return nullptr;
+}
+
+void GlSceneRenderer::UseSurface(Surface& surface) {
+    state_.UseProgram(surface.program.id());
+    if (surface.frame == frameNumber_) return;
+    // The frame's light, view and shadow, the first time this frame the variant draws.
+    surface.frame = frameNumber_;
+    const SurfaceUniforms& u = surface.u;
+    const FrameLight& f = frameLight_;
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
+    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &f.shadowMatrix[0][0]);
+    glUniform3f(u.sunLight, f.sunLight.r, f.sunLight.g, f.sunLight.b);
+    glUniform3f(u.skyLight, f.skyLight.r, f.skyLight.g, f.skyLight.b);
+    glUniform3f(u.groundLight, f.groundLight.r, f.groundLight.g, f.groundLight.b);
+    glUniform3f(u.eye, f.eye.x, f.eye.y, f.eye.z);
+    glUniform2f(u.fog, f.camera->fogStart, f.camera->fogEnd);
+    glUniform1f(u.exposure, f.camera->exposure);
+    glUniform1f(u.shadowTexel, f.shadowTexel);
+    glUniform1f(u.shadowNormalOffset, f.shadowNormalOffset);
+    surface.sky.Set(*f.sun, *f.camera);
 }
 
 GlSceneRenderer::~GlSceneRenderer() {
@@ -139,14 +189,15 @@ GlSceneRenderer::~GlSceneRenderer() {
     }
 }
 
-int GlSceneRenderer::SetSamples(int samples) {
+AntiAliasing GlSceneRenderer::SetAntiAliasing(AntiAliasing aa) {
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
-    samples_ = std::clamp(samples, 0, int(most));
+    samples_ = std::clamp(SamplesOf(aa), 0, int(most));
     if (samples_ <= 1) samples_ = 0;
+    fxaa_ = aa == AntiAliasing::Fxaa;
     ReleaseOffscreen();
     presented_ = false;
-    return samples_;
+    return fxaa_ ? AntiAliasing::Fxaa : MultisamplingOf(samples_);
 }
 
 float GlSceneRenderer::SetScale(float scale) {
@@ -158,7 +209,8 @@ float GlSceneRenderer::SetScale(float scale) {
 
 void GlSceneRenderer::Release(Target& t) {
     if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
-    if (t.color) glDeleteRenderbuffers(1, &t.color);
+    if (t.color && t.texture) glDeleteTextures(1, &t.color);
+    else if (t.color) glDeleteRenderbuffers(1, &t.color);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     t = Target{};
 }
@@ -168,13 +220,26 @@ void GlSceneRenderer::ReleaseOffscreen() {
     Release(resolved_);
 }
 
-bool GlSceneRenderer::Make(Target& t, int samples, bool depth, int width, int height) {
-    if (t.framebuffer && t.width == width && t.height == height) return true;
+bool GlSceneRenderer::Make(Target& t, int samples, bool depth, bool texture, int width, int height) {
+    if (t.framebuffer && t.width == width && t.height == height && t.texture == texture) return true;
     Release(t);
     glGenFramebuffers(1, &t.framebuffer);
-    glGenRenderbuffers(1, &t.color);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    t.texture = texture;
+    if (texture) {
+        // Read with linear filtering by the pass that puts it on the screen.
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    } else {
+        glGenRenderbuffers(1, &t.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    }
     if (depth) {
         glGenRenderbuffers(1, &t.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
@@ -182,7 +247,8 @@ bool GlSceneRenderer::Make(Target& t, int samples, bool depth, int width, int he
     }
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    if (texture) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    else glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
     if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     t.width = width;
     t.height = height;
@@ -193,12 +259,13 @@ bool GlSceneRenderer::Make(Target& t, int samples, bool depth, int width, int he
 }
 
 bool GlSceneRenderer::BindOffscreen(int width, int height) {
-    if (!Make(offscreen_, samples_, true, width, height)) {
+    if (!Make(offscreen_, fxaa_ ? 0 : samples_, true, fxaa_, width, height)) {
         // This OpenGL cannot draw off-screen at this size: straight onto the screen, with
         // plain edges and at the screen's resolution, from now on.
-        Log::Info("The scene cannot be drawn off-screen here; it is drawn at the screen's resolution without multisampling");
+        Log::Info("The scene cannot be drawn off-screen here; it is drawn at the screen's resolution without edge smoothing");
         ReleaseOffscreen();
         samples_ = 0;
+        fxaa_ = false;
         scale_ = 1;
         return false;
     }
@@ -211,8 +278,30 @@ void GlSceneRenderer::Present(int width, int height) {
     const bool scaled = w != width || h != height;
     if (!presented_) while (glGetError() != GL_NO_ERROR) {}
     unsigned from = offscreen_.framebuffer;
-    // A multisampled picture is resolved only at its own size: into a plain one first.
-    if (samples_ > 0 && scaled && Make(resolved_, 0, false, w, h)) {
+    if (fxaa_) {
+        // Smoothed at its own size, then stretched onto the screen; or, when this OpenGL
+        // cannot give it a second picture, smoothed and stretched in one pass (four times
+        // the texture reads of a copy, over every pixel of the screen).
+        const bool apart = scaled && Make(resolved_, 0, false, false, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, apart ? resolved_.framebuffer : 0);
+        glViewport(0, 0, apart ? w : width, apart ? h : height);
+        glUseProgram(fxaaProgram_.id());
+        glUniform2f(uFxaaTexel_, 1.0f / float(w), 1.0f / float(h));
+        glActiveTexture(GL_TEXTURE0 + kBaseUnit);
+        glBindTexture(GL_TEXTURE_2D, offscreen_.color);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls_;
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glUseProgram(0);
+        if (!apart) {
+            presented_ = true;
+            return;
+        }
+        from = resolved_.framebuffer;
+    } else if (samples_ > 0 && scaled && Make(resolved_, 0, false, false, w, h)) {
+        // A multisampled picture is resolved only at its own size: into a plain one first.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.framebuffer);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -292,9 +381,12 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, Gl
                 return m ? textures.Get(m->GetTexture(slot).Lock(), GlTextures::Edges::Repeat, nullptr, space) : textures.Blank(space);
             };
             p.base = texture(Material::kMainTex, Space::Srgb);
-            p.hasBase = p.base != textures.Blank(Space::Srgb);
+            if (p.base != textures.Blank(Space::Srgb)) p.features |= kBaseTex;
             p.emissive = texture(Material::kEmissionMap, Space::Srgb);
+            if (m && m->GetTexture(Material::kEmissionMap) && glm::vec3(m->emissive) != glm::vec3(0))
+                p.features |= kEmissiveMap;
             p.normal = m && m->GetTexture(Material::kNormalMap) ? texture(Material::kNormalMap, Space::AsStored) : 0;
+            if (p.normal) p.features |= kNormalMap;
             if (m && m->GetTexture(Material::kMetallicRoughnessMap)) {
                 p.rough = texture(Material::kMetallicRoughnessMap, Space::AsStored);
                 p.roughChannels = 1;
@@ -304,10 +396,12 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, Gl
             } else {
                 p.rough = textures.Blank(Space::AsStored);
             }
+            if (p.roughChannels) p.features |= kRoughMap;
             const float distance = glm::distance(glm::vec3(d.model[3]), eye);
             const AlphaMode mode = m ? m->alphaMode : AlphaMode::Opaque;
             if (mode == AlphaMode::Blend || p.color.a < 1.0f) p.key = SeeThroughKey(distance);
             else p.key = DrawKey(mode == AlphaMode::Mask ? DrawPass::CutOut : DrawPass::Solid, p.base, p.mesh->serial, distance);
+            if (PassOf(p.key) != DrawPass::Solid) p.features |= kCutOut;
             prepared_.push_back(p);
         }
     }
@@ -338,9 +432,10 @@ void GlSceneRenderer::DrawShadowMap(const glm::mat4& lightViewProjection) {
 
 void GlSceneRenderer::DrawSurface(const Prepared& p) {
     const DrawPass pass = PassOf(p.key);
-    const Surface& surface = surfaces_[pass == DrawPass::Solid ? 0 : 1];
-    const SurfaceUniforms& u = surface.u;
-    state_.UseProgram(surface.program.id());
+    Surface* surface = SurfaceFor(p.features | uint32_t(frameLight_.shadowTaps) << kTapsShift);
+    if (!surface) return;
+    UseSurface(*surface);
+    const SurfaceUniforms& u = surface->u;
     const MeshDraw& d = *p.draw;
     const Material* m = p.material;
     Vec2 tiling(1, 1), offset(0, 0);
@@ -353,14 +448,12 @@ void GlSceneRenderer::DrawSurface(const Prepared& p) {
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
     const glm::vec3 base = Linear(p.color);
     glUniform4f(u.baseColor, base.r, base.g, base.b, p.color.a);
-    glUniform1i(u.hasBaseTex, p.hasBase);
     glUniform4f(u.uvTransform, tiling.x, tiling.y, offset.x, offset.y);
     const glm::vec3 glow = m ? Linear(m->emissive) : glm::vec3(0);
     glUniform3f(u.emissive, glow.r, glow.g, glow.b);
     glUniform1f(u.metallic, m ? m->metallic : 0.0f);
     glUniform1f(u.roughness, m ? m->roughness : 1.0f);
     glUniform1f(u.normalScale, m ? m->normalScale : 1.0f);
-    glUniform1i(u.hasNormalMap, p.normal != 0);
     glUniform1i(u.roughChannels, p.roughChannels);
     glUniform1i(u.alphaMode, pass == DrawPass::CutOut ? 1 : pass == DrawPass::SeeThrough ? 2 : 0);
     glUniform1f(u.alphaCutoff, m ? m->alphaCutoff : 0.5f);
@@ -496,7 +589,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     // Below full scale the scene is drawn into a smaller picture, stretched onto the screen.
     const int drawnWidth = std::max(1, int(std::lround(float(width) * scale_)));
     const int drawnHeight = std::max(1, int(std::lround(float(height) * scale_)));
-    const bool offscreen = (samples_ > 0 || drawnWidth != width || drawnHeight != height) &&
+    const bool offscreen = (samples_ > 0 || fxaa_ || drawnWidth != width || drawnHeight != height) &&
                            BindOffscreen(drawnWidth, drawnHeight);
     if (offscreen) state_.Viewport(0, 0, drawnWidth, drawnHeight);
     else state_.Viewport(0, 0, width, height);
@@ -504,29 +597,22 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const glm::vec3 sunLight = Linear(sun.color) * sun.intensity;
-    const glm::vec3 skyLight = Linear(sun.skyColor) * sun.ambientIntensity;
-    const glm::vec3 groundLight = Linear(sun.groundColor) * sun.ambientIntensity;
     const float texel = shadows ? 1.0f / float(shadow.size) : 0.0f;
     const float perMetre = glm::length(glm::vec3(lightViewProjection[0][0], lightViewProjection[1][0], lightViewProjection[2][0]));
     // About two texels of the map along the normal keep lit faces off their own shadow.
     const float metresPerTexel = shadows ? 2.0f / perMetre * texel : 0.0f;
-    for (const Surface& surface : surfaces_) {
-        const SurfaceUniforms& u = surface.u;
-        state_.UseProgram(surface.program.id());
-        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-        glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &lightViewProjection[0][0]);
-        glUniform3f(u.sunLight, sunLight.r, sunLight.g, sunLight.b);
-        glUniform3f(u.skyLight, skyLight.r, skyLight.g, skyLight.b);
-        glUniform3f(u.groundLight, groundLight.r, groundLight.g, groundLight.b);
-        glUniform3f(u.eye, eye.x, eye.y, eye.z);
-        glUniform2f(u.fog, camera.fogStart, camera.fogEnd);
-        glUniform1f(u.exposure, camera.exposure);
-        glUniform1i(u.shadowTaps, shadows ? shadow.taps : 0);
-        glUniform1f(u.shadowTexel, texel);
-        glUniform1f(u.shadowNormalOffset, 1.5f * metresPerTexel);
-        surface.sky.Set(sun, camera);
-    }
+    ++frameNumber_;
+    frameLight_ = FrameLight{viewProjection,
+                             lightViewProjection,
+                             Linear(sun.color) * sun.intensity,
+                             Linear(sun.skyColor) * sun.ambientIntensity,
+                             Linear(sun.groundColor) * sun.ambientIntensity,
+                             eye,
+                             texel,
+                             1.5f * metresPerTexel,
+                             shadows ? shadow.taps : 0,
+                             &camera,
+                             &sun};
     state_.BindTexture(kShadowUnit, shadows ? shadowMap_.texture() : 0);
 
     size_t i = 0;

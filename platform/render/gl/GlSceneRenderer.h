@@ -5,7 +5,9 @@
 // light with metal and roughness (the material's colour and picture, normal map,
 // roughness or metal-roughness map, glow), lit by the scene's sun and by sky and ground
 // light, tone mapped with the camera's exposure and written out as sRGB; far surfaces fade
-// into the haze of the sky behind them. With a sun in the scene the sky is drawn (the
+// into the haze of the sky behind them. The surface shader is built in variants, each
+// doing only what its materials need (a software renderer runs both sides of a branch).
+// With a sun in the scene the sky is drawn (the
 // sun's horizon colour up to its sky colour, with a sun disc) and
 // the sun casts shadows from a shadow map fitted to the view (quality off, low, high);
 // without one, a default sun lights the scene over a flat background. Draws go in the
@@ -14,7 +16,10 @@
 // multisampling asked for, or a resolution scale below 1, the scene is drawn into an
 // off-screen framebuffer (multisampled, at the scale times the window's size) and resolved
 // and stretched onto the screen, so that only the 3D picture pays for it or is softened
-// (the widgets over it are drawn at the screen's resolution and smooth their own). Without a camera the screen is cleared to black.
+// (the widgets over it are drawn at the screen's resolution and smooth their own). Edge
+// smoothing by FXAA draws the scene into a texture and blends across its edges, at the
+// picture's size, before it is stretched onto the screen. Without a camera the screen is
+// cleared to black.
 // A mesh made of parts draws each part with its own material from the renderer's list.
 // Leaves out: several lights,
 // several cameras blended together, image-based reflections.
@@ -44,9 +49,10 @@ public:
     void Draw(const RenderFrame& frame, int width, int height, GlTextures& textures);
     /// Drops the GPU copies of meshes that no longer exist (call once a frame).
     void Sweep();
-    /// Samples per pixel for the scene's edges (0 or 1: none); clamped to what the
-    /// OpenGL offers. Returns the number used.
-    int SetSamples(int samples);
+    /// The scene's edge smoothing. Multisampling is clamped to what the OpenGL offers;
+    /// FXAA draws the scene off-screen and smooths it on its way onto the screen (and
+    /// stretches it there, below full scale). Returns the one used.
+    AntiAliasing SetAntiAliasing(AntiAliasing aa);
     /// The scene's resolution as a share of the screen's (0.25..1; clamped). Below 1 the
     /// scene is drawn into a smaller picture and stretched onto the screen with linear
     /// filtering: a softer picture for a fraction of the shading. Returns the scale used.
@@ -75,14 +81,13 @@ private:
         const Material* material = nullptr;
         Color color{1};  // sRGB, the filter's times the material's
         unsigned base = 0, normal = 0, rough = 0, emissive = 0;
-        bool hasBase = false;
         int roughChannels = 0;
+        uint32_t features = 0;  // which variant of the surface shader draws it
     };
     struct SurfaceUniforms {
         int viewProjection, model, normalMatrix, uvTransform, shadowMatrix, shadowNormalOffset;
-        int hasBaseTex, baseColor, emissive, metallic, roughness, normalScale, hasNormalMap, roughChannels, alphaMode,
-            alphaCutoff, unlit;
-        int sunLight, skyLight, groundLight, eye, fog, exposure, shadowTaps, shadowTexel;
+        int baseColor, emissive, metallic, roughness, normalScale, roughChannels, alphaMode, alphaCutoff, unlit;
+        int sunLight, skyLight, groundLight, eye, fog, exposure, shadowTexel;
     };
     // The sky's colours, which the surfaces' haze, the sky and the particles all read.
     struct SkyUniforms {
@@ -99,14 +104,16 @@ private:
     void DrawParticles(const RenderFrame& frame, const CameraView& camera, const glm::mat4& viewProjection,
                        const glm::vec3& eye, GlTextures& textures);
     void DrawSky(const CameraView& camera, const glm::mat4& viewProjection, const SunView& sun);
-    // An off-screen framebuffer: colour, and depth when the scene draws into it.
+    // An off-screen framebuffer: colour (a texture when it is read by a pass after it),
+    // and depth when the scene draws into it.
     struct Target {
         unsigned framebuffer = 0, color = 0, depth = 0;
+        bool texture = false;
         int width = 0, height = 0;
     };
     /// Makes `t` (again) at `width` x `height` unless it is that already; false (and `t`
     /// empty) when this OpenGL cannot draw into it.
-    static bool Make(Target& t, int samples, bool depth, int width, int height);
+    static bool Make(Target& t, int samples, bool depth, bool texture, int width, int height);
     static void Release(Target& t);
     /// Binds the framebuffer the scene is drawn into, at `width` x `height`.
     bool BindOffscreen(int width, int height);
@@ -115,14 +122,33 @@ private:
     void ReleaseOffscreen();
 
     gl::GlState state_;
-    // The surface shader twice: [0] for solid draws, [1] for cut-out and see-through ones
-    // (only it may discard a pixel).
+    // The surface shader's variants by what they do (a software renderer runs both sides of
+    // a branch, so a material pays only for the pictures it has): the bits below, and the
+    // shadow map's lookups (0, 1, 4, 9) from kTapsShift up. Built on first use.
+    static constexpr uint32_t kCutOut = 1, kBaseTex = 2, kNormalMap = 4, kRoughMap = 8, kEmissiveMap = 16;
+    static constexpr int kTapsShift = 8;
     struct Surface {
         gl::GlProgram program;
         SurfaceUniforms u{};
         SkyUniforms sky;
+        uint64_t frame = 0;  // the frame whose light and view it was last given
     };
-    Surface surfaces_[2];
+    // What every variant is given once a frame, when it first draws.
+    struct FrameLight {
+        glm::mat4 viewProjection{1}, shadowMatrix{1};
+        glm::vec3 sunLight{0}, skyLight{0}, groundLight{0}, eye{0};
+        float shadowTexel = 0, shadowNormalOffset = 0;
+        int shadowTaps = 0;
+        const CameraView* camera = nullptr;
+        const SunView* sun = nullptr;
+    };
+    bool BuildSurface(uint32_t features, std::string& error);
+    /// The variant, built if it is not yet; nullptr (told once) when it cannot be.
+    Surface* SurfaceFor(uint32_t features);
+    void UseSurface(Surface& surface);
+    std::unordered_map<uint32_t, std::unique_ptr<Surface>> surfaces_;
+    FrameLight frameLight_;
+    uint64_t frameNumber_ = 0;
     gl::GlProgram sky_, depth_, particles_;
     int uParticleViewProjection_ = -1, uParticleHasTexture_ = -1, uParticleEye_ = -1, uParticleFog_ = -1;
     SkyUniforms skySky_, particleSky_;
@@ -140,6 +166,9 @@ private:
     std::vector<Prepared> prepared_;  // kept frame to frame for its room
     int drawCalls_ = 0;
     int samples_ = 0;
+    bool fxaa_ = false;
+    gl::GlProgram fxaaProgram_;
+    int uFxaaTexel_ = -1;
     float scale_ = 1;
     Target offscreen_;  // the scene, multisampled and/or scaled
     Target resolved_;   // a multisampled scene resolved at its own size before stretching

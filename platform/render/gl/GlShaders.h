@@ -11,18 +11,24 @@ uniform vec3 uZenith;    // the sky straight up, as shown
 uniform vec3 uSunDir;    // towards the sun
 uniform bool uSkyOn;
 vec3 toLinear(vec3 c) { return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c)); }
+// Linear to sRGB through three square roots instead of a power (within a quarter of a
+// step of 255 of the exact curve): a software renderer pays dearly for every pow().
 vec3 toSrgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+    vec3 curve = 0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c;
+    return mix(c * 12.92, curve, step(0.0031308, c));
 }
+float pow5(float x) { float x2 = x * x; return x2 * x2 * x; }
 vec3 toneMap(vec3 x) { return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0); }
 // The sky along `dir`, as shown; below the horizon the haze.
 vec3 skyShown(vec3 dir) {
     if (!uSkyOn) return uHorizon;
     float up = max(dir.y, 0.0);
-    vec3 c = mix(uHorizon, uZenith, pow(up, 0.5));
-    float towardsSun = max(dot(dir, uSunDir), 0.0);
-    return c + vec3(1.0, 0.9, 0.7) * pow(towardsSun, 24.0) * 0.22;
+    vec3 c = mix(uHorizon, uZenith, sqrt(up));
+    float s = max(dot(dir, uSunDir), 0.0);
+    float s8 = s * s; s8 *= s8; s8 *= s8;
+    return c + vec3(1.0, 0.9, 0.7) * (s8 * s8 * s8) * 0.22;  // the glow around the sun: s^24
 }
 )";
 
@@ -54,6 +60,11 @@ void main() {
 }
 )";
 
+// The surface's fragment shader is built in variants, each with only the work its
+// materials need, since a software renderer runs both sides of every branch: BASE_TEX,
+// NORMAL_MAP, ROUGH_MAP and EMISSIVE_MAP when the material has that picture, CUT_OUT for
+// cut-out and see-through materials (only they may discard a pixel), and SHADOW_TAPS 0
+// (no shadows), 1, 4 or 9 filtered lookups of the sun's shadow map.
 inline constexpr const char* kSurfaceFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
@@ -69,9 +80,7 @@ uniform vec3 uEmissive;       // linear
 uniform float uMetallic;
 uniform float uRoughness;
 uniform float uNormalScale;
-uniform bool uHasNormalMap;
-uniform bool uHasBaseTex;     // false: the picture is plain white, and not read
-uniform int uRoughChannels;   // 0 none, 1 roughness in green and metal in blue, 2 roughness in red
+uniform int uRoughChannels;   // with ROUGH_MAP: 1 roughness in green and metal in blue, 2 roughness in red
 uniform int uAlphaMode;       // 0 solid, 1 cut-out, 2 see-through
 uniform float uAlphaCutoff;
 uniform bool uUnlit;
@@ -81,32 +90,41 @@ uniform vec3 uGroundLight;
 uniform vec3 uEye;
 uniform vec2 uFog;            // start and end, metres
 uniform float uExposure;
-uniform int uShadowTaps;      // 0 none, 1 one filtered lookup, 3 a 3 x 3 of them
 uniform float uShadowTexel;
 out vec4 fragColor;
 
 const float PI = 3.14159265;
 
+// Each lookup compares 2 x 2 texels and blends them; several lookups half a texel or a
+// texel apart widen that into a tent over 3 x 3 or 4 x 4 texels, so that a shadow's edge
+// is a soft ramp rather than a staircase of the map's texels.
 float sunShadow() {
-    if (uShadowTaps == 0) return 1.0;
+#if SHADOW_TAPS == 0
+    return 1.0;
+#else
     vec3 p = vShadow;
     if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float lit;
-    if (uShadowTaps == 1) {
-        lit = texture(uShadowMap, p);
-    } else {
-        lit = 0.0;
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, p + vec3(vec2(x, y) * uShadowTexel, 0.0));
-        lit /= 9.0;
-    }
+#if SHADOW_TAPS == 1
+    float lit = texture(uShadowMap, p);
+#elif SHADOW_TAPS == 4
+    float h = 0.5 * uShadowTexel;
+    float lit = 0.25 * (texture(uShadowMap, p + vec3(-h, -h, 0.0)) + texture(uShadowMap, p + vec3(h, -h, 0.0)) +
+                        texture(uShadowMap, p + vec3(-h, h, 0.0)) + texture(uShadowMap, p + vec3(h, h, 0.0)));
+#else
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, p + vec3(vec2(x, y) * uShadowTexel, 0.0));
+    lit /= 9.0;
+#endif
     // Fade out towards the map's edge, so its end never shows as a line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     return mix(1.0, lit, clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0));
+#endif
 }
 
 vec3 surfaceNormal(vec3 n, vec3 toEye) {
-    if (uHasNormalMap) {
+#ifdef NORMAL_MAP
+    {
         vec3 dpx = dFdx(vWorld), dpy = dFdy(vWorld);
         vec2 dux = dFdx(vUv), duy = dFdy(vUv);
         vec3 t = dpx * duy.y - dpy * dux.y;
@@ -117,11 +135,16 @@ vec3 surfaceNormal(vec3 n, vec3 toEye) {
         // Our texture v runs down the picture: flip the bitangent back.
         n = normalize(m.x * t * scale - m.y * b * scale + m.z * n);
     }
+#endif
     return n;
 }
 
 void main() {
-    vec4 base = uHasBaseTex ? texture(uBaseTex, vUv) * uBaseColor : uBaseColor;
+#ifdef BASE_TEX
+    vec4 base = texture(uBaseTex, vUv) * uBaseColor;
+#else
+    vec4 base = uBaseColor;
+#endif
 #ifdef CUT_OUT
     // Only the cut-out and see-through variant may discard: without it a software renderer
     // tests depth before shading, and hidden pixels cost nothing.
@@ -138,20 +161,22 @@ void main() {
         if (dot(n, toEye) < 0.0) n = -n;  // both faces are drawn; light the one we see
         n = surfaceNormal(n, toEye);
         float metal = uMetallic, rough = uRoughness;
+#ifdef ROUGH_MAP
+        vec4 mr = texture(uRoughTex, vUv);
         if (uRoughChannels == 1) {
-            vec4 mr = texture(uRoughTex, vUv);
             rough *= mr.g;
             metal *= mr.b;
-        } else if (uRoughChannels == 2) {
-            rough *= texture(uRoughTex, vUv).r;
+        } else {
+            rough *= mr.r;
         }
+#endif
         rough = clamp(rough, 0.045, 1.0);
         vec3 l = uSunDir;
         vec3 h = normalize(l + toEye);
         float nl = max(dot(n, l), 0.0), nv = max(dot(n, toEye), 1e-3), nh = max(dot(n, h), 0.0);
         float vh = max(dot(toEye, h), 0.0);
         vec3 f0 = mix(vec3(0.04), base.rgb, metal);
-        vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
+        vec3 fresnel = f0 + (1.0 - f0) * pow5(1.0 - vh);
         float a = rough * rough, a2 = a * a;
         float dd = nh * nh * (a2 - 1.0) + 1.0;
         float distribution = a2 / (PI * dd * dd);
@@ -163,10 +188,12 @@ void main() {
         vec3 direct = (diffuse + specular * PI) * uSunLight * nl * sunShadow();
         vec3 ambientLight = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
         vec3 reflected = mix(uGroundLight, uSkyLight, reflect(-toEye, n).y * 0.5 + 0.5);
-        vec3 envFresnel = f0 + (max(vec3(1.0 - rough), f0) - f0) * pow(1.0 - nv, 5.0);
+        vec3 envFresnel = f0 + (max(vec3(1.0 - rough), f0) - f0) * pow5(1.0 - nv);
         vec3 ambient = (1.0 - metal) * base.rgb * ambientLight + envFresnel * reflected * (1.0 - 0.7 * rough);
         vec3 emissive = uEmissive;
-        if (emissive != vec3(0.0)) emissive *= texture(uEmissiveTex, vUv).rgb;
+#ifdef EMISSIVE_MAP
+        emissive *= texture(uEmissiveTex, vUv).rgb;
+#endif
         shown = toSrgb(toneMap((direct + ambient + emissive) * uExposure));
     }
     float fog = clamp((distanceToEye - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
@@ -250,6 +277,56 @@ void main() { gl_Position = uLightViewProjection * (uModel * vec4(aPosition, 1.0
 
 inline constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
+)";
+
+// The edge smoothing over the finished picture (FXAA): where the brightness of a pixel's
+// four diagonal neighbours says an edge runs through it, the picture is read along the
+// edge's direction and blended, unless that blend strays outside the neighbours' range
+// (a detail, not an edge). The rest of the picture is passed through as it was. Drawn as
+// one triangle over its target, at the picture's own size (the neighbours are then read
+// as they are stored, without filtering, which a software renderer does at a fraction of
+// the cost) or over a larger screen (stretched at the same time); uTexel is one texel of
+// the picture read.
+inline constexpr const char* kFxaaVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kFxaaFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 texel(ivec2 p, ivec2 last) { return texelFetch(uScene, clamp(p, ivec2(0), last), 0).rgb; }
+void main() {
+    ivec2 last = textureSize(uScene, 0) - 1;
+    ivec2 at = ivec2(vUv / uTexel);
+    vec3 centre = texel(at, last);
+    float nw = luma(texel(at + ivec2(-1, -1), last));
+    float ne = luma(texel(at + ivec2(1, -1), last));
+    float sw = luma(texel(at + ivec2(-1, 1), last));
+    float se = luma(texel(at + ivec2(1, 1), last));
+    float m = luma(centre);
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.0312, hi * 0.125)) {  // no edge here
+        fragColor = vec4(centre, 1.0);
+        return;
+    }
+    // Across the brightness gradient, that is along the edge.
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+    vec3 inner = 0.5 * (texture(uScene, vUv - dir / 6.0).rgb + texture(uScene, vUv + dir / 6.0).rgb);
+    vec3 outer = 0.5 * inner + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
+    float lumaOuter = luma(outer);
+    fragColor = vec4(lumaOuter < lo || lumaOuter > hi ? inner : outer, 1.0);
+}
 )";
 
 }  // namespace gw::gl::shaders
