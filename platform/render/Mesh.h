@@ -49,6 +49,8 @@ public:
     std::vector<Vec4> weights;
     std::vector<glm::mat4> bindPoses;
     bool skinned() const { return !weights.empty(); }
+    /// The most joints a skin may have to be drawn bent (more: drawn in its bind pose).
+    static constexpr size_t kMaxJoints = 48;
 
     /// The shared mesh of a primitive.
     static std::shared_ptr<Mesh> Primitive(PrimitiveType type);

@@ -319,6 +319,8 @@ private:
         std::vector<float> m;
         const bool read = s.inverseBindMatrices >= 0 && Read(s.inverseBindMatrices, 16, m) && m.size() == s.joints.size() * 16;
         if (s.inverseBindMatrices >= 0 && !read) Skip("unreadable bind poses (left as they stand)");
+        if (s.joints.size() > Mesh::kMaxJoints)
+            Skip("skins of more than " + std::to_string(Mesh::kMaxJoints) + " joints (drawn in their bind pose)");
         mesh.bindPoses.assign(s.joints.size(), glm::mat4(1));
         if (!read) return;
         for (size_t j = 0; j < s.joints.size(); ++j) {

@@ -16,6 +16,7 @@
 // and stretched onto the screen, so that only the 3D picture pays for it or is softened
 // (the widgets over it are drawn at the screen's resolution and smooth their own). Without a camera the screen is cleared to black.
 // A mesh made of parts draws each part with its own material from the renderer's list.
+// A skinned mesh is bent by its joints on the card (GlSkinning.h), in its shadow too.
 // Leaves out: several lights,
 // several cameras blended together, image-based reflections.
 #pragma once
@@ -64,6 +65,7 @@ private:
         unsigned vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
         uint32_t serial = 0;  // for the draw keys
+        bool skinned = false; // carries joints and weights (attributes 3 and 4)
     };
     // One draw, with what it binds, ready to sort.
     struct Prepared {
@@ -83,6 +85,7 @@ private:
         int hasBaseTex, baseColor, emissive, metallic, roughness, normalScale, hasNormalMap, roughChannels, alphaMode,
             alphaCutoff, unlit;
         int sunLight, skyLight, groundLight, eye, fog, exposure, shadowTaps, shadowTexel;
+        int joints;  // the skinned variants' joint matrices
     };
     // The sky's colours, which the surfaces' haze, the sky and the particles all read.
     struct SkyUniforms {
@@ -96,6 +99,8 @@ private:
     void Prepare(const RenderFrame& frame, const glm::vec3& eye, GlTextures& textures);
     void DrawShadowMap(const glm::mat4& lightViewProjection);
     void DrawSurface(const Prepared& p);
+    /// True when `p` is drawn bent by its joints (GlSkinning.h).
+    static bool Skinned(const Prepared& p);
     void DrawParticles(const RenderFrame& frame, const CameraView& camera, const glm::mat4& viewProjection,
                        const glm::vec3& eye, GlTextures& textures);
     void DrawSky(const CameraView& camera, const glm::mat4& viewProjection, const SunView& sun);
@@ -116,14 +121,15 @@ private:
 
     gl::GlState state_;
     // The surface shader twice: [0] for solid draws, [1] for cut-out and see-through ones
-    // (only it may discard a pixel).
+    // (only it may discard a pixel); [2] and [3] the same for skinned meshes.
     struct Surface {
         gl::GlProgram program;
         SurfaceUniforms u{};
         SkyUniforms sky;
     };
-    Surface surfaces_[2];
-    gl::GlProgram sky_, depth_, particles_;
+    Surface surfaces_[4];
+    gl::GlProgram sky_, depth_, skinnedDepth_, particles_;
+    int uSkinnedDepthLight_ = -1, uSkinnedDepthModel_ = -1, uSkinnedDepthJoints_ = -1;
     int uParticleViewProjection_ = -1, uParticleHasTexture_ = -1, uParticleEye_ = -1, uParticleFog_ = -1;
     SkyUniforms skySky_, particleSky_;
     unsigned particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
