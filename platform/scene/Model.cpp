@@ -354,6 +354,13 @@ private:
                 }
             }
             if (clip->channels.empty()) continue;  // all it moved was left out (and told)
+            // A clip starts at its first key (an exporter may begin at a frame after 0),
+            // so that a loop goes from its last pose straight back to its first.
+            float first = clip->channels[0].times.front();
+            for (const ClipChannel& c : clip->channels) first = std::min(first, c.times.front());
+            for (ClipChannel& c : clip->channels)
+                for (float& t : c.times) t -= first;
+            clip->length -= first;
             const std::string name = key_ + "#clip" + std::to_string(a) + ":" + clip->clipName;
             AnimationClip::Register(name, clip);
             names.push_back(PlanValue{name});
