@@ -40,8 +40,13 @@ TEST_F(ModelClipsTest, TheFilesAnimationsAreClipsByNameAndWhatCannotPlayIsToldOn
     ASSERT_NE(animator, nullptr) << "a model with animations carries an animator on its root";
     for (const char* name : {"Step", "Slide", "Turn", "Ease"}) EXPECT_TRUE(animator->HasClip(name)) << name;
     EXPECT_FALSE(animator->HasClip("Morph")) << "a clip that only moves morph weights has nothing to play";
+    EXPECT_FALSE(animator->HasClip("Torn")) << "nor one whose keys do not match";
     EXPECT_FALSE(animator->isPlaying()) << "a model's clips wait to be asked for";
-    EXPECT_TRUE(Log::Contains("morph target animations"));
+    int told = 0;
+    for (const LogLine& l : Log::Captured())
+        told += l.text.find("Clips.glb") != std::string::npos && l.text.find("morph target animations") != std::string::npos &&
+                l.text.find("animation channels with unreadable keys") != std::string::npos;
+    EXPECT_EQ(told, 1) << "what was left out is told once, for both copies";
     EXPECT_EQ(ErrorCount(), 0);
     // A second copy shares the clips of the first.
     EXPECT_EQ(Object("SecondClips").GetComponent<Animator>()->clips.Items()[0].TryGet(),
