@@ -206,6 +206,11 @@ TEST(ModelsTest, ThePeopleHaveTheirLimbsAndTheirClips) {
         for (const json& a : g.doc.value("animations", json::array())) clips.push_back(a.value("name", ""));
         EXPECT_EQ(clips, (std::vector<std::string>{"Idle", "Walk"}));
     }
+    // The level's "spanner" clip turns the repair worker's spanner in his hand.
+    const Glb g = ReadGlb(kResources / "Models" / "RepairWorker.glb");
+    const auto nodes = NodesByName(g.doc);
+    ASSERT_EQ(nodes.count("Spanner"), 1u);
+    EXPECT_EQ(nodes.at("Spanner").parent, "ForearmR");
 }
 
 // The pictures the screens show as they are (avatars, flags): named by the scene files

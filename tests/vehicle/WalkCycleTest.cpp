@@ -16,7 +16,7 @@ protected:
         Track("Walk", {0, 0.5f, 1}, {{-30, 0, 0}, {30, 0, 0}, {-30, 0, 0}});
         Track("Idle", {0, 2}, {{0, 0, 0}, {0, 0, 0}});
         cycle = &worker.AddComponent<WalkCycle>();
-        cycle->animator = model.GetRef<Animator>();
+        cycle->model = model.SelfRef();
     }
     void Track(const char* clip, std::vector<float> times, std::vector<Vec3> values) {
         auto& t = animator->gameObject().AddComponent<AnimationTrack>();
@@ -58,6 +58,17 @@ TEST_F(WalkCycleTest, APutIsNotAWalk) {
     Seconds(0.5);
     EXPECT_EQ(animator->currentClip(), "Idle");
     EXPECT_LT(cycle->speed(), 0.1f);
+}
+
+TEST_F(WalkCycleTest, AModelWithoutAnAnimatorIsLeftAlone) {
+    // The box standing in for a model file that could not be read has no clips.
+    GameObject& box = world.CreateObject("Placeholder", &worker.transform());
+    cycle->model = box.SelfRef();
+    canvas.SetJoystick({0, 1});
+    Seconds(1);
+    EXPECT_EQ(ErrorCount(), 0);
+    EXPECT_GT(cycle->speed(), 1.5f) << "it still measures the walk";
+    EXPECT_EQ(animator->currentClip(), "") << "and plays nothing anywhere else";
 }
 
 TEST_F(WalkCycleTest, AtTimeScaleZeroTheStrideIsHeldMidStep) {

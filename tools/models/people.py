@@ -5,7 +5,8 @@ clips. Origin at the feet, facing forward (+z), 1.8 m tall.
 Each person is one mesh on an armature (`rig`): the root node is the armature, named as
 the model, with a bone per piece (Hips, Torso, Head, ArmL/R, LegL/R) and one below each
 knee and elbow (ShinL/R, ForearmL/R). The legs are one tapered limb each, in rings, so
-that a knee bends the trousers smoothly; the other blocks follow their bones whole."""
+that a knee bends the trousers smoothly; the other blocks follow their bones whole. What
+a person holds (the repair worker's spanner) is a node of its own on the hand's bone."""
 import math
 
 import bmesh
@@ -158,7 +159,20 @@ def rig(m):
     for pb in arm.pose.bones:
         pb.rotation_mode = "XYZ"
     m.root.obj = arm
+    for piece, bone, at in getattr(m, "held", []):
+        hold(arm, piece, bone, heads[bone][0] + E(*at), scene.collection)
     return arm
+
+
+def hold(arm, piece, bone, where, collection):
+    """Builds `piece` as its own node in the hand of `bone`, its origin at `where` (the
+    model's frame): it moves with the bone, and a scene can turn it there."""
+    obj = piece.build(collection)
+    obj.parent = arm
+    obj.parent_type = "BONE"
+    obj.parent_bone = bone
+    bpy.context.view_layer.update()
+    obj.matrix_world = Matrix.Translation(where)
 
 
 def bone_clip(arm, name, keys):
@@ -235,8 +249,16 @@ def worker():
 
 
 def repair_worker():
-    return person("RepairWorker", hat="machine_yellow", vest="safety_orange", trousers="container_blue",
-                  sleeves="container_blue")
+    """The repair worker, with a spanner (the node "Spanner", turning about its grip) in his right hand."""
+    m = person("RepairWorker", hat="machine_yellow", vest="safety_orange", trousers="container_blue",
+               sleeves="container_blue")
+    from kit import Part
+    spanner = Part("Spanner")
+    # Hanging from the fist (the grip at its origin), jaws down.
+    spanner.box((0.035, 0.34, 0.02), at=(0, -0.1, 0), mat="chrome", bevel=0.006)  # handle
+    spanner.box((0.1, 0.07, 0.024), at=(0, -0.29, 0), mat="chrome", bevel=0.01)   # jaws
+    m.held = [(spanner, "ForearmR", (0.03, -0.33, 0.03))]
+    return m
 
 
 def inspector():

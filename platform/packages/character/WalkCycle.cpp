@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/packages/Animator.h"
 
 namespace gw {
 namespace {
@@ -35,18 +36,20 @@ void WalkCycle::FixedUpdate() {
 }
 
 void WalkCycle::Show(bool walking) {
-    Animator& a = *animator;  // a missing animator is the scene's fault, told by the engine
+    // An empty `model` is the scene's fault, which the engine tells.
+    Animator* a = model->GetComponent<Animator>();
+    if (!a) return;
     if (!started_ || walking != walking_) {
         started_ = true;
         walking_ = walking;
-        a.crossFade = crossFade;
-        a.Play(walking ? walkClip : idleClip);
+        a->crossFade = crossFade;
+        a->Play(walking ? walkClip : idleClip);
     }
-    a.speed = walking && strideSpeed > 0 ? std::clamp(speed_ / strideSpeed, 0.0f, kFastestPace) : 1.0f;
+    a->speed = walking && strideSpeed > 0 ? std::clamp(speed_ / strideSpeed, 0.0f, kFastestPace) : 1.0f;
 }
 
 GW_REGISTER(WalkCycle) {
-    type.Field("animator", &WalkCycle::animator)
+    type.Field("model", &WalkCycle::model)
         .Field("walkClip", &WalkCycle::walkClip)
         .Field("idleClip", &WalkCycle::idleClip)
         .Field("strideSpeed", &WalkCycle::strideSpeed)

@@ -1,8 +1,9 @@
 // WalkCycle: a walking figure's legs. Put it on the moving object (the character with its
 // controller); each physics step it measures how fast the object goes across the ground
-// and has `animator` (its model's) play the walk clip while it moves, at a pace that
+// and has the Animator on `model` play the walk clip while it moves, at a pace that
 // matches the ground covered, and the idle clip while it stands. Game time rules it: at
-// time scale 0 it stands where it is, mid-stride.
+// time scale 0 it stands where it is, mid-stride. A model without an Animator (the box
+// standing in for a file that could not be read, already told) is left as it is.
 #pragma once
 
 #include <string>
@@ -11,14 +12,14 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/packages/Animator.h"
+#include "platform/core/GameObject.h"
 
 namespace gw {
 
 class WalkCycle : public Component {
     GW_TYPE(WalkCycle)
 public:
-    Ref<Animator> animator;          // the model's, which holds the two clips
+    Ref<GameObject> model;           // the model's root, whose Animator holds the two clips
     std::string walkClip = "Walk";
     std::string idleClip = "Idle";
     float strideSpeed = 1.6f;        // metres per second the walk clip covers at its own pace
