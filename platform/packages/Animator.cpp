@@ -40,11 +40,17 @@ GameObject* Animator::Resolve(const std::string& path) const {
     return t ? &t->gameObject() : nullptr;
 }
 
-bool Animator::Begin(const std::string& clip) {
+bool Animator::HasClip(const std::string& name) const {
+    for (const auto& c : gameObject().components())
+        if (auto* track = dynamic_cast<AnimationTrack*>(c.get()); track && !track->IsDestroyed() && track->clip == name)
+            return true;
+    for (const Ref<AnimationClip>& c : clips.Items())
+        if (auto clip = c.Lock(); clip && clip->clipName == name) return true;
+    return false;
+}
+
+bool Animator::BindTracks(const std::string& clip, std::vector<Bound>& bound, double& length, bool& loop) const {
     const std::string where = "Animator on '" + gameObject().Path() + "'";
-    std::vector<Bound> bound;
-    double length = 0;
-    bool loop = false;
     bool named = false;
     for (const auto& c : gameObject().components()) {
         auto* track = dynamic_cast<AnimationTrack*>(c.get());
@@ -59,12 +65,54 @@ bool Animator::Begin(const std::string& clip) {
             Log::Error(where + ": clip '" + clip + "' names no object at '" + track->path + "'");
             continue;
         }
-        bound.push_back({c, target->shared_from_this()});
+        Bound b;
+        b.track = c;
+        b.target = target->shared_from_this();
+        bound.push_back(std::move(b));
         length = std::max(length, double(track->length()));
         loop = loop || track->loop;
     }
-    if (!named) {
-        Log::Error(where + ": no clip named '" + clip + "'");
+    return named;
+}
+
+bool Animator::BindClip(const std::string& name, std::vector<Bound>& bound, double& length, bool& loop) {
+    std::shared_ptr<const AnimationClip> clip;
+    for (const Ref<AnimationClip>& c : clips.Items())
+        if (auto found = c.Lock(); found && found->clipName == name) {
+            clip = std::move(found);
+            break;
+        }
+    if (!clip) return false;
+    for (const ClipChannel& channel : clip->channels) {
+        GameObject* target = Resolve(channel.path);
+        if (!target) {
+            Log::Error("Animator on '" + gameObject().Path() + "': clip '" + name + "' names no object at '" +
+                       channel.path + "'");
+            continue;
+        }
+        const Transform& t = target->transform();
+        Bound b;
+        b.channel = &channel;
+        b.target = target->shared_from_this();
+        b.fromPosition = t.localPosition();
+        b.fromRotation = t.localRotation();
+        b.fromScale = t.localScale();
+        bound.push_back(std::move(b));
+    }
+    length = clip->length;
+    loop = clip->loop;
+    clip_ = std::move(clip);
+    return true;
+}
+
+bool Animator::Begin(const std::string& clip) {
+    std::vector<Bound> bound;
+    double length = 0;
+    bool loop = false;
+    // The channels of the clip played before stay alive until the new ones are bound.
+    const auto before = clip_;
+    if (!BindTracks(clip, bound, length, loop) && !BindClip(clip, bound, length, loop)) {
+        Log::Error("Animator on '" + gameObject().Path() + "': no clip named '" + clip + "'");
         return false;
     }
     bound_ = std::move(bound);
@@ -72,6 +120,7 @@ bool Animator::Begin(const std::string& clip) {
     length_ = length;
     loop_ = loop;
     time_ = 0;
+    faded_ = 0;
     lastNs_ = world().gameNanos();
     playing_ = true;
     Sample();
@@ -81,7 +130,9 @@ bool Animator::Begin(const std::string& clip) {
 void Animator::Update() {
     if (!playing_) return;
     const int64_t now = world().gameNanos();
-    time_ += double(now - lastNs_) * 1e-9 * speed;
+    const double dt = double(now - lastNs_) * 1e-9;
+    time_ += dt * speed;
+    faded_ += dt;
     lastNs_ = now;
     if (time_ >= length_) {
         if (loop_ && length_ > 0) {
@@ -97,17 +148,32 @@ void Animator::Update() {
 void Animator::Sample() {
     // Switching an object on or off runs its scripts, which may start another clip here.
     const std::vector<Bound> bound = bound_;
+    const auto clip = clip_;
+    const float blend = crossFade > 0 ? float(std::min(1.0, faded_ / crossFade)) : 1.0f;
     for (const Bound& b : bound) {
-        auto track = std::static_pointer_cast<AnimationTrack>(b.track.lock());
         auto target = b.target.lock();
-        if (track && target && !track->IsDestroyed() && !target->IsDestroyed())
-            track->Apply(*target, static_cast<float>(time_));
+        if (!target || target->IsDestroyed()) continue;
+        if (!b.channel) {
+            auto track = std::static_pointer_cast<AnimationTrack>(b.track.lock());
+            if (track && !track->IsDestroyed()) track->Apply(*target, static_cast<float>(time_));
+            continue;
+        }
+        Transform& t = target->transform();
+        b.channel->Apply(t, static_cast<float>(time_));
+        if (blend >= 1) continue;
+        switch (b.channel->property) {
+            case ClipProperty::Position: t.SetLocalPosition(glm::mix(b.fromPosition, t.localPosition(), blend)); break;
+            case ClipProperty::Rotation: t.SetLocalRotation(glm::slerp(b.fromRotation, t.localRotation(), blend)); break;
+            case ClipProperty::Scale: t.SetLocalScale(glm::mix(b.fromScale, t.localScale(), blend)); break;
+        }
     }
 }
 
 void Animator::Describe(TypeBuilder<Animator>& type) {
     type.Field("defaultClip", &Animator::defaultClip)
         .Field("speed", &Animator::speed)
+        .Field("clips", &Animator::clips)
+        .Field("crossFade", &Animator::crossFade)
         .Field("currentClip", &Animator::current_)
         .Op("SetTrigger", &Animator::SetTrigger)
         .Op("Play", &Animator::Play);

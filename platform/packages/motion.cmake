@@ -1,4 +1,4 @@
 # gw_motion: the virtual camera, tween and animator packages (no physics).
 gw_add_module(gw_motion
-  SOURCES AnimationTrack.cpp Animator.cpp Easing.cpp Tween.cpp VirtualCamera.cpp
+  SOURCES AnimationClip.cpp AnimationTrack.cpp Animator.cpp Easing.cpp Tween.cpp VirtualCamera.cpp
   DEPS gw_core)

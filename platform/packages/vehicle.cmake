@@ -5,8 +5,9 @@ gw_add_module(gw_vehicle
     ${gw_vehicle_dir}/vehicle/VehicleControls.cpp ${gw_vehicle_dir}/vehicle/internal/VehicleRig.cpp
     ${gw_vehicle_dir}/vehicle/VehicleController.cpp ${gw_vehicle_dir}/vehicle/VehicleControlPanel.cpp
     ${gw_vehicle_dir}/character/CharacterInputReceiver.cpp ${gw_vehicle_dir}/character/TouchControlCanvas.cpp
-    ${gw_vehicle_dir}/character/CharacterWalker.cpp ${gw_vehicle_dir}/vehicle/ChaseCamera.cpp
-  DEPS gw_core gw_physics gw_ui ${BULLET_LIBRARIES})
+    ${gw_vehicle_dir}/character/CharacterWalker.cpp ${gw_vehicle_dir}/character/WalkCycle.cpp
+    ${gw_vehicle_dir}/vehicle/ChaseCamera.cpp
+  DEPS gw_core gw_physics gw_ui gw_motion ${BULLET_LIBRARIES})
 target_include_directories(gw_vehicle PRIVATE ${BULLET_INCLUDE_DIRS})
 # The truck's and the workers' sounds play through audio sources.
 target_sources(gw_vehicle PRIVATE ${gw_vehicle_dir}/vehicle/VehicleSounds.cpp ${gw_vehicle_dir}/character/Footsteps.cpp)

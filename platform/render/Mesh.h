@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/type_precision.hpp>
+
 #include "platform/core/Asset.h"
 #include "platform/core/Math.h"
 #include "platform/core/FieldKinds.h"
@@ -40,6 +42,15 @@ public:
         uint32_t indexCount = 0;
     };
     std::vector<Part> parts;
+    /// A skinned mesh (a model's): per position the four joints that move it (indices
+    /// into its renderer's bones) and their weights, summing to 1; and per joint the
+    /// matrix from the mesh's space to the joint's space in the bind pose. Empty: rigid.
+    std::vector<glm::u16vec4> joints;
+    std::vector<Vec4> weights;
+    std::vector<glm::mat4> bindPoses;
+    bool skinned() const { return !weights.empty(); }
+    /// The most joints a skin may have to be drawn bent (more: drawn in its bind pose).
+    static constexpr size_t kMaxJoints = 48;
 
     /// The shared mesh of a primitive.
     static std::shared_ptr<Mesh> Primitive(PrimitiveType type);

@@ -49,6 +49,7 @@ struct MeshDraw {
     Color color{1, 1, 1, 1};
     std::vector<std::shared_ptr<const Material>> materials;  // per-object copies once made
     bool castShadows = true;
+    std::vector<glm::mat4> joints;  // a skinned mesh's joint matrices (mesh space); empty: rigid
 };
 
 /// One immediate-mode texture draw, in GUI pixels (origin top-left, y down).

@@ -124,6 +124,9 @@ void RenderSystem::Fill(RenderFrame& f) {
         d.castShadows = renderer.castShadows;
         d.materials.resize(renderer.materialCount());
         for (size_t i = 0; i < d.materials.size(); ++i) d.materials[i] = renderer.DrawnMaterial(i);
+        const auto* skinned = d.mesh->skinned() ? dynamic_cast<const SkinnedMeshRenderer*>(&renderer) : nullptr;
+        if (skinned) skinned->JointMatrices(*d.mesh, d.model, d.joints);
+        else d.joints.clear();
     }
     f.meshes.resize(n);
 

@@ -38,6 +38,16 @@ std::shared_ptr<Material> Renderer::DrawnMaterial(size_t index) const {
 GW_REGISTER(Renderer) {
     type.Field("materials", &Renderer::sharedMaterials).Field("castShadows", &Renderer::castShadows);
 }
+void SkinnedMeshRenderer::JointMatrices(const Mesh& mesh, const glm::mat4& model, std::vector<glm::mat4>& out) const {
+    const auto& list = bones.Items();
+    out.assign(mesh.bindPoses.size(), glm::mat4(1));
+    const glm::mat4 worldToMesh = glm::inverse(model);
+    for (size_t i = 0; i < out.size() && i < list.size(); ++i)
+        if (const Transform* bone = list[i].TryGet(); bone && !bone->gameObject().IsDestroyed())
+            out[i] = worldToMesh * bone->localToWorldMatrix() * mesh.bindPoses[i];
+}
+
 GW_REGISTER(MeshRenderer) { type.Base<Renderer>(); }
+GW_REGISTER(SkinnedMeshRenderer) { type.Base<Renderer>().Field("bones", &SkinnedMeshRenderer::bones); }
 
 }  // namespace gw

@@ -8,7 +8,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 namespace gw {
 
@@ -40,6 +42,19 @@ private:
 
 class MeshRenderer : public Renderer {
     GW_TYPE(MeshRenderer)
+};
+
+/// A renderer whose mesh bends with a skeleton: its bones are ordinary objects (a model's
+/// joint nodes), so clips and scripts that move them move the skin.
+class SkinnedMeshRenderer : public Renderer {
+    GW_TYPE(SkinnedMeshRenderer)
+public:
+    List<Ref<Transform>> bones;  // one per joint of the mesh, in the mesh's joint order
+
+    /// Each joint's matrix from the mesh's space in the bind pose to where the bone has
+    /// it now, in the space of a mesh drawn at `model` (mesh to world). A bone that is
+    /// gone, or missing from the list, holds its part of the mesh in the bind pose.
+    void JointMatrices(const Mesh& mesh, const glm::mat4& model, std::vector<glm::mat4>& out) const;
 };
 
 }  // namespace gw

@@ -3,14 +3,17 @@
 #include <tiny_gltf.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "platform/core/TypeRegistry.h"
+#include "platform/packages/AnimationClip.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
@@ -132,8 +135,8 @@ public:
             plan_->objects.push_back(std::move(root));
             for (int n : roots) AddNode(n, 0, 0);
         }
-        if (!m_.skins.empty()) Skip("skins");
-        if (!m_.animations.empty()) Skip("animations");
+        BindSkins();
+        AddClips();
         if (!m_.cameras.empty()) Skip("cameras");
         for (const std::string& ext : m_.extensionsUsed)
             if (ext != "KHR_materials_emissive_strength") Skip("extension " + ext);
@@ -171,11 +174,12 @@ private:
         o.id = Unique(o.name);
         o.parent = parent;
         Pose(node, o);
-        if (node.mesh >= 0 && size_t(node.mesh) < m_.meshes.size()) AddMesh(node.mesh, o);
-        if (node.skin >= 0) Skip("skins");
+        const int index = int(plan_->objects.size());
+        const int skin = node.skin >= 0 && size_t(node.skin) < m_.skins.size() ? node.skin : -1;
+        if (node.mesh >= 0 && size_t(node.mesh) < m_.meshes.size()) AddMesh(node.mesh, skin, index, o);
         if (node.camera >= 0) Skip("cameras");
         if (!node.weights.empty()) Skip("morph targets");
-        const int index = int(plan_->objects.size());
+        objectOfNode_[n] = index;
         plan_->objects.push_back(std::move(o));
         for (int child : node.children) AddNode(child, index, depth + 1);
     }
@@ -229,22 +233,180 @@ private:
                     case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: { uint32_t u; std::memcpy(&u, p, 4); v = u; break; }
                     case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: { uint16_t u; std::memcpy(&u, p, 2); v = a.normalized ? u / 65535.0 : u; break; }
                     case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = a.normalized ? *p / 255.0 : *p; break;
-                    default: if (!normalizedOk) return false;
+                    // Signed whole numbers come only normalised (turns of a clip, say).
+                    case TINYGLTF_COMPONENT_TYPE_SHORT: {
+                        int16_t i; std::memcpy(&i, p, 2);
+                        if (!a.normalized || !normalizedOk) return false;
+                        v = std::max(i / 32767.0, -1.0);
+                        break;
+                    }
+                    case TINYGLTF_COMPONENT_TYPE_BYTE:
+                        if (!a.normalized || !normalizedOk) return false;
+                        v = std::max(int8_t(*p) / 127.0, -1.0);
+                        break;
+                    default: return false;
                 }
                 out[i * size_t(components) + size_t(c)] = T(v);
             }
         return true;
     }
 
-    void AddMesh(int meshIndex, PlanObject& o) {
-        auto [it, made] = meshes_.try_emplace(meshIndex);
-        if (made) it->second = MakeMesh(meshIndex);
+    // A mesh is made once per file, and once more for each skin that bends it (its
+    // joints count in that skin's list).
+    void AddMesh(int meshIndex, int skin, int objectIndex, PlanObject& o) {
+        auto [it, made] = meshes_.try_emplace({meshIndex, skin});
+        if (made) it->second = MakeMesh(meshIndex, skin);
         const MeshAndMaterials& mm = it->second;
         if (!mm.mesh) return;
         PlanValue::List materials;
         for (const std::string& name : mm.materials) materials.push_back(PlanValue{name});
         o.components.push_back({&TypeNamed("MeshFilter"), true, {Text("mesh", mm.mesh->name)}});
-        o.components.push_back({&TypeNamed("MeshRenderer"), true, {{"materials", PlanValue{std::move(materials)}}}});
+        const bool skinned = mm.mesh->skinned();
+        o.components.push_back({&TypeNamed(skinned ? "SkinnedMeshRenderer" : "MeshRenderer"), true,
+                                {{"materials", PlanValue{std::move(materials)}}}});
+        if (skinned) skinned_.push_back({objectIndex, int(o.components.size()) - 1, skin});
+    }
+
+    // The bones of each skinned renderer, once every node has its object.
+    void BindSkins() {
+        for (const SkinnedAt& at : skinned_) {
+            PlanValue::List bones;
+            for (int joint : m_.skins[size_t(at.skin)].joints) {
+                const auto found = objectOfNode_.find(joint);
+                // A joint outside the scene's tree holds its part of the mesh still.
+                bones.push_back(found == objectOfNode_.end() ? PlanValue{} : PlanValue{PlanValue::ObjectRef{found->second}});
+            }
+            plan_->objects[size_t(at.object)].components[size_t(at.component)].fields.push_back(
+                {"bones", PlanValue{std::move(bones)}});
+        }
+    }
+
+    // The glTF frame mirrored into the game's: x the other way, for points and turns alike.
+    static glm::mat4 Mirrored(const glm::mat4& m) {
+        const glm::mat4 flip = glm::scale(glm::mat4(1), glm::vec3(-1, 1, 1));
+        return flip * m * flip;
+    }
+
+    // Reads the joints, weights and bind poses of `skin` for the positions just added
+    // (from `base` on); false when they cannot be read.
+    bool ReadSkin(const tinygltf::Primitive& prim, int skin, size_t count, Mesh& mesh) {
+        const auto attr = [&](const char* n) { auto f = prim.attributes.find(n); return f == prim.attributes.end() ? -1 : f->second; };
+        std::vector<float> joints, weights;
+        if (!Read(attr("JOINTS_0"), 4, joints) || !Read(attr("WEIGHTS_0"), 4, weights) || joints.size() != count * 4 ||
+            weights.size() != count * 4)
+            return false;
+        if (attr("JOINTS_1") >= 0) Skip("more than four joints per vertex");
+        const size_t jointCount = m_.skins[size_t(skin)].joints.size();
+        for (size_t i = 0; i < count; ++i) {
+            glm::u16vec4 j(0);
+            Vec4 w(0);
+            for (int k = 0; k < 4; ++k) {
+                const float index = joints[i * 4 + size_t(k)];
+                if (index >= 0 && size_t(index) < jointCount) {
+                    j[k] = uint16_t(index);
+                    w[k] = std::max(weights[i * 4 + size_t(k)], 0.0f);
+                }
+            }
+            const float total = w.x + w.y + w.z + w.w;
+            mesh.joints.push_back(j);
+            mesh.weights.push_back(total > 0 ? w / total : Vec4(0));  // none: the vertex stays in the bind pose
+        }
+        return true;
+    }
+
+    void ReadBindPoses(int skin, Mesh& mesh) {
+        const tinygltf::Skin& s = m_.skins[size_t(skin)];
+        std::vector<float> m;
+        const bool read = s.inverseBindMatrices >= 0 && Read(s.inverseBindMatrices, 16, m) && m.size() == s.joints.size() * 16;
+        if (s.inverseBindMatrices >= 0 && !read) Skip("unreadable bind poses (left as they stand)");
+        if (s.joints.size() > Mesh::kMaxJoints)
+            Skip("skins of more than " + std::to_string(Mesh::kMaxJoints) + " joints (drawn in their bind pose)");
+        mesh.bindPoses.assign(s.joints.size(), glm::mat4(1));
+        if (!read) return;
+        for (size_t j = 0; j < s.joints.size(); ++j) {
+            glm::mat4 pose;
+            for (int i = 0; i < 16; ++i) pose[i / 4][i % 4] = m[j * 16 + size_t(i)];
+            mesh.bindPoses[j] = Mirrored(pose);
+        }
+    }
+
+    // The path of object `index` below the model's root ("" for the root itself).
+    std::string PathOf(int index) const {
+        std::string path;
+        for (int i = index; i > 0; i = plan_->objects[size_t(i)].parent)
+            path = plan_->objects[size_t(i)].name + (path.empty() ? "" : "/" + path);
+        return path;
+    }
+
+    // Each animation of the file becomes a clip, and the model's root an Animator that
+    // lists them (playing none until told).
+    void AddClips() {
+        PlanValue::List names;
+        for (size_t a = 0; a < m_.animations.size(); ++a) {
+            const tinygltf::Animation& ga = m_.animations[a];
+            auto clip = std::make_shared<AnimationClip>();
+            clip->clipName = ga.name.empty() ? "Animation" + std::to_string(a) : ga.name;
+            for (const tinygltf::AnimationChannel& gc : ga.channels) {
+                ClipChannel channel;
+                if (ReadChannel(ga, gc, channel)) {
+                    clip->length = std::max(clip->length, channel.times.back());
+                    clip->channels.push_back(std::move(channel));
+                }
+            }
+            if (clip->channels.empty()) continue;  // all it moved was left out (and told)
+            // A clip starts at its first key (an exporter may begin at a frame after 0),
+            // so that a loop goes from its last pose straight back to its first.
+            float first = clip->channels[0].times.front();
+            for (const ClipChannel& c : clip->channels) first = std::min(first, c.times.front());
+            for (ClipChannel& c : clip->channels)
+                for (float& t : c.times) t -= first;
+            clip->length -= first;
+            const std::string name = key_ + "#clip" + std::to_string(a) + ":" + clip->clipName;
+            AnimationClip::Register(name, clip);
+            names.push_back(PlanValue{name});
+        }
+        if (names.empty()) return;
+        plan_->objects[0].components.push_back({&TypeNamed("Animator"), true, {{"clips", PlanValue{std::move(names)}}}});
+    }
+
+    bool ReadChannel(const tinygltf::Animation& ga, const tinygltf::AnimationChannel& gc, ClipChannel& out) {
+        const std::string& what = gc.target_path;
+        if (what == "weights") {
+            Skip("morph target animations");
+            return false;
+        }
+        const auto node = objectOfNode_.find(gc.target_node);
+        if (node == objectOfNode_.end() || gc.sampler < 0 || size_t(gc.sampler) >= ga.samplers.size()) {
+            Skip("animation channels on nodes outside the scene");
+            return false;
+        }
+        const tinygltf::AnimationSampler& sampler = ga.samplers[size_t(gc.sampler)];
+        out.property = what == "rotation" ? ClipProperty::Rotation : what == "scale" ? ClipProperty::Scale : ClipProperty::Position;
+        if (what != "rotation" && what != "scale" && what != "translation") {
+            Skip("animation channels of " + what);
+            return false;
+        }
+        out.interpolation = sampler.interpolation == "STEP"          ? ClipInterpolation::Step
+                            : sampler.interpolation == "CUBICSPLINE" ? ClipInterpolation::CubicSpline
+                                                                     : ClipInterpolation::Linear;
+        const int components = out.property == ClipProperty::Rotation ? 4 : 3;
+        std::vector<float> values;
+        const size_t perKey = out.interpolation == ClipInterpolation::CubicSpline ? 3 : 1;
+        if (!Read(sampler.input, 1, out.times) || out.times.empty() || !std::is_sorted(out.times.begin(), out.times.end()) ||
+            !Read(sampler.output, components, values, true) || values.size() != out.times.size() * perKey * size_t(components)) {
+            Skip("animation channels with unreadable keys");
+            return false;
+        }
+        for (size_t i = 0; i < values.size(); i += size_t(components)) {
+            const float* v = &values[i];
+            switch (out.property) {
+                case ClipProperty::Position: out.values.emplace_back(-v[0], v[1], v[2], 0); break;
+                case ClipProperty::Rotation: out.values.emplace_back(v[0], -v[1], -v[2], v[3]); break;
+                case ClipProperty::Scale: out.values.emplace_back(v[0], v[1], v[2], 0); break;
+            }
+        }
+        out.path = PathOf(node->second);
+        return true;
     }
 
     struct MeshAndMaterials {
@@ -252,7 +414,7 @@ private:
         std::vector<std::string> materials;  // one per part
     };
 
-    MeshAndMaterials MakeMesh(int meshIndex) {
+    MeshAndMaterials MakeMesh(int meshIndex, int skin) {
         const tinygltf::Mesh& gm = m_.meshes[size_t(meshIndex)];
         auto mesh = std::make_shared<Mesh>();
         MeshAndMaterials out;
@@ -283,6 +445,12 @@ private:
                 for (size_t i = 0; i < count; ++i) idx[i] = uint32_t(i);
             }
             const uint32_t base = uint32_t(mesh->positions.size());
+            if (skin >= 0 && !ReadSkin(prim, skin, count, *mesh)) {
+                // Left rigid: every vertex stays where the bind pose has it.
+                Skip("skinned primitives without readable joints and weights");
+                mesh->joints.resize(base + count, glm::u16vec4(0));
+                mesh->weights.resize(base + count, Vec4(0));
+            }
             for (size_t i = 0; i < count; ++i) {
                 mesh->positions.emplace_back(-pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]);
                 mesh->normals.push_back(nor.empty() ? Vec3(0, 1, 0) : Vec3(-nor[i * 3], nor[i * 3 + 1], nor[i * 3 + 2]));
@@ -306,8 +474,10 @@ private:
             mesh->boundsMax = glm::max(mesh->boundsMax, p);
         }
         if (mesh->parts.size() == 1) mesh->parts.clear();
+        if (skin >= 0) ReadBindPoses(skin, *mesh);
         const std::string meshName = gm.name.empty() ? "mesh" + std::to_string(meshIndex) : gm.name;
-        Mesh::Register(key_ + "#" + std::to_string(meshIndex) + ":" + meshName, mesh);
+        const std::string skinned = skin >= 0 ? "@skin" + std::to_string(skin) : "";
+        Mesh::Register(key_ + "#" + std::to_string(meshIndex) + skinned + ":" + meshName, mesh);
         out.mesh = mesh;
         return out;
     }
@@ -376,7 +546,12 @@ private:
     std::set<std::string> ids_;
     std::set<int> visited_;
     std::set<std::string> skipped_;
-    std::map<int, MeshAndMaterials> meshes_;
+    struct SkinnedAt {
+        int object, component, skin;
+    };
+    std::map<std::pair<int, int>, MeshAndMaterials> meshes_;  // by mesh and skin (-1: rigid)
+    std::map<int, int> objectOfNode_;                         // node -> its object in the plan
+    std::vector<SkinnedAt> skinned_;
     std::set<int> madeMaterials_;
     std::map<int, std::shared_ptr<Texture>> textures_;
 };

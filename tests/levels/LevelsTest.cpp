@@ -85,7 +85,8 @@ TEST_P(LevelTest, EveryGuideArrowPointsAtAWaypoint) {
     const auto route = Route();
     std::vector<GameObject*> arrows;
     std::function<void(Transform&)> find = [&](Transform& t) {
-        if (t.gameObject().name == "Head" && t.parent()) arrows.push_back(&t.parent()->gameObject());
+        // an arrow is a shaft and a head (a person has a head too)
+        if (t.gameObject().name == "Head" && t.parent() && t.parent()->Find("Shaft")) arrows.push_back(&t.parent()->gameObject());
         for (Transform* c : t.children()) find(*c);
     };
     find(Find("Level" + std::to_string(GetParam())).transform());

@@ -189,17 +189,28 @@ TEST(ModelsTest, TheExcavatorsPiecesHingeWhereTheSceneTurnsThem) {
 }
 
 TEST(ModelsTest, ThePeopleHaveTheirLimbsAndTheirClips) {
-    for (const char* file : {"Worker.glb", "Inspector.glb"}) {
+    for (const char* file : {"Worker.glb", "RepairWorker.glb", "Inspector.glb"}) {
         SCOPED_TRACE(file);
         const Glb g = ReadGlb(kResources / "Models" / file);
         ASSERT_EQ(g.error, "");
         const auto nodes = NodesByName(g.doc);
         for (const char* limb : {"Hips", "Torso", "Head", "ArmL", "ArmR", "LegL", "LegR"})
             EXPECT_EQ(nodes.count(limb), 1u) << limb;
+        // One mesh bent by those limbs and the knees and elbows below them.
+        ASSERT_EQ(g.doc.value("skins", json::array()).size(), 1u);
+        std::set<std::string> joints;
+        for (const json& j : g.doc["skins"][0]["joints"]) joints.insert(g.doc["nodes"][j.get<size_t>()].value("name", ""));
+        for (const char* joint : {"Hips", "Torso", "Head", "ArmL", "ForearmL", "ArmR", "ForearmR", "LegL", "ShinL", "LegR", "ShinR"})
+            EXPECT_EQ(joints.count(joint), 1u) << joint;
         std::vector<std::string> clips;
         for (const json& a : g.doc.value("animations", json::array())) clips.push_back(a.value("name", ""));
         EXPECT_EQ(clips, (std::vector<std::string>{"Idle", "Walk"}));
     }
+    // The level's "spanner" clip turns the repair worker's spanner in his hand.
+    const Glb g = ReadGlb(kResources / "Models" / "RepairWorker.glb");
+    const auto nodes = NodesByName(g.doc);
+    ASSERT_EQ(nodes.count("Spanner"), 1u);
+    EXPECT_EQ(nodes.at("Spanner").parent, "ForearmR");
 }
 
 // The pictures the screens show as they are (avatars, flags): named by the scene files

@@ -2,6 +2,7 @@
 // materials from the file, overrides by node name, and a placeholder for a broken file.
 #include <gtest/gtest.h>
 
+#include "platform/packages/Motion.h"
 #include "platform/render/Render.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/WorldFixture.h"
@@ -76,8 +77,10 @@ TEST_F(ModelTest, MeshesAndMaterialsComeFromTheFileAndAreSharedByEveryCopy) {
     EXPECT_EQ(steel->alphaMode, AlphaMode::Mask);
     EXPECT_NEAR(steel->alphaCutoff, 0.4, 1e-6);
     EXPECT_NEAR(steel->metallic, 1, 1e-6);
-    // What the game does not draw is told once, not failed on.
-    EXPECT_TRUE(Log::Contains("left out what the game does not draw: animations"));
+    // The file's animation is a clip on the model's root.
+    auto* animator = Object("Crane").GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->HasClip("Swing"));
 }
 
 TEST_F(ModelTest, ABrokenFileGivesOneErrorAndAPlaceholderBoxAndTheSceneGoesOn) {

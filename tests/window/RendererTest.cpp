@@ -129,5 +129,24 @@ TEST_F(RendererWindowTest, ABrokenModelShowsItsCheckeredBoxAndTellsOnce) {
     EXPECT_EQ(errors, 1);
 }
 
+TEST_F(RendererWindowTest, ASkinnedBarBendsWhereItsJointTurns) {
+    // The scene tests' Bend.glb: a red bar 2 m tall at (10, 0, 0), skinned to Root (its
+    // foot) and Tip (1 m up), in front of the camera.
+    Open("Clips", ShadowQuality::Low, std::string(GW_TEST_DIR) + "/../scene/fixtures");
+    if (IsSkipped() || HasFatalFailure()) return;  // Open skips or fails only itself
+    const auto red = [](const Color& c) { return c.r > 0.25f && c.r > 2 * c.g && c.r > 2 * c.b; };
+    const Vec3 top(10, 1.8f, -0.2f);  // on the face towards the camera
+    ASSERT_TRUE(red(PixelAt(window.CaptureFrame(kFrame), top))) << "the bar stands straight to begin with";
+
+    Transform& tip = world->Find("Bend/Root/Tip")->transform();
+    tip.SetLocalEulerAngles({0, 0, 90});
+    const Screenshot s = window.CaptureFrame(kFrame);
+    const Vec3 bent = tip.TransformPoint({0, 0.7f, -0.2f});
+    ASSERT_GT(std::abs(bent.x - 10), 0.6f) << "the turned joint points sideways";
+    EXPECT_TRUE(red(PixelAt(s, bent))) << "the upper half went where the joint turned it";
+    EXPECT_FALSE(red(PixelAt(s, top))) << "and is no longer where it stood";
+    EXPECT_TRUE(red(PixelAt(s, {10, 0.3f, -0.2f}))) << "the lower half stays";
+}
+
 }  // namespace
 }  // namespace gw::test

@@ -17,11 +17,10 @@ import vehicles  # noqa: E402
 
 
 def animated(make):
-    """A person built and given its Idle and Walk clips."""
+    """A person rigged as one skinned mesh and given its Idle and Walk clips."""
     def build():
         m = make()
-        m.build()
-        people.animate(m)
+        people.animate(people.rig(m))
         return m
     return build
 

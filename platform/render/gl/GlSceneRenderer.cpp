@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/DrawKey.h"
 #include "platform/render/gl/GlShaders.h"
+#include "platform/render/gl/GlSkinning.h"
 #include "platform/render/gl/GlTextures.h"
 
 namespace gw {
@@ -89,6 +90,7 @@ bool GlSceneRenderer::Init(std::string& error) {
     // The plainest solid and cut-out surfaces now, so that a shader this OpenGL refuses is
     // found at once; the other variants as materials first ask for them.
     if (!BuildSurface(0, error) || !BuildSurface(kCutOut, error) ||
+        !skinnedDepth_.Build("skinned shadow", gl::skinning::Variant(kDepthVertex), kDepthFragment, error) ||
         !sky_.Build("sky", kSkyVertex, WithCommon(kSkyFragment), error) ||
         !depth_.Build("shadow", kDepthVertex, kDepthFragment, error) ||
         !particles_.Build("particle", kParticleVertex, WithCommon(kParticleFragment), error) ||
@@ -109,6 +111,9 @@ bool GlSceneRenderer::Init(std::string& error) {
     uSkySun_ = sky_.Uniform("uSunShown");
     uDepthLight_ = depth_.Uniform("uLightViewProjection");
     uDepthModel_ = depth_.Uniform("uModel");
+    uSkinnedDepthLight_ = skinnedDepth_.Uniform("uLightViewProjection");
+    uSkinnedDepthModel_ = skinnedDepth_.Uniform("uModel");
+    uSkinnedDepthJoints_ = skinnedDepth_.Uniform("uJoints");
     glUseProgram(0);
     glGenVertexArrays(1, &emptyVao_);
     return true;
@@ -124,8 +129,10 @@ bool GlSceneRenderer::BuildSurface(uint32_t features, std::string& error) {
     for (const auto& [bit, name] : named)
         if (features & bit) defines += std::string("#define ") + name + "\n";
     auto v = std::make_unique<Surface>();
-    if (!v->program.Build("scene", gl::shaders::kSurfaceVertex, WithCommon(gl::shaders::kSurfaceFragment, defines.c_str()),
-                          error))
+    const bool skinned = features & kSkinned;
+    const std::string vertex = skinned ? gl::skinning::Variant(gl::shaders::kSurfaceVertex) : gl::shaders::kSurfaceVertex;
+    if (!v->program.Build(skinned ? "skinned scene" : "scene", vertex,
+                          WithCommon(gl::shaders::kSurfaceFragment, defines.c_str()), error))
         return false;
     const gl::GlProgram& s = v->program;
     v->u = {s.Uniform("uViewProjection"), s.Uniform("uModel"),        s.Uniform("uNormalMatrix"),
@@ -135,7 +142,7 @@ bool GlSceneRenderer::BuildSurface(uint32_t features, std::string& error) {
             s.Uniform("uAlphaMode"),      s.Uniform("uAlphaCutoff"),  s.Uniform("uUnlit"),
             s.Uniform("uSunLight"),       s.Uniform("uSkyLight"),     s.Uniform("uGroundLight"),
             s.Uniform("uEye"),            s.Uniform("uFog"),          s.Uniform("uExposure"),
-            s.Uniform("uShadowTexel")};
+            s.Uniform("uShadowTexel"),    s.Uniform("uJoints")};
     v->sky = SkyUniforms::Of(s);
     state_.UseProgram(s.id());
     glUniform1i(s.Uniform("uBaseTex"), kBaseUnit);
@@ -334,13 +341,19 @@ const GlSceneRenderer::GpuMesh& GlSceneRenderer::MeshFor(const std::shared_ptr<c
     m = GpuMesh{};
     m.mesh = mesh;
     m.serial = nextMeshSerial_++;
+    m.skinned = mesh->skinned() && mesh->joints.size() == mesh->positions.size() &&
+                mesh->weights.size() == mesh->positions.size();
     std::vector<float> vertices;
-    vertices.reserve(mesh->positions.size() * 8);
+    vertices.reserve(mesh->positions.size() * (m.skinned ? 16 : 8));
     for (size_t i = 0; i < mesh->positions.size(); ++i) {
         const Vec3 n = i < mesh->normals.size() ? mesh->normals[i] : Vec3(0, 1, 0);
         const Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2(0, 0);
         const Vec3& p = mesh->positions[i];
         vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        if (!m.skinned) continue;
+        const glm::u16vec4 j = mesh->joints[i];
+        const Vec4 w = mesh->weights[i];
+        vertices.insert(vertices.end(), {float(j.x), float(j.y), float(j.z), float(j.w), w.x, w.y, w.z, w.w});
     }
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
@@ -351,7 +364,8 @@ const GlSceneRenderer::GpuMesh& GlSceneRenderer::MeshFor(const std::shared_ptr<c
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
                  GL_STATIC_DRAW);
-    FloatAttributes({3, 3, 2});  // position, normal, UV
+    if (m.skinned) FloatAttributes({3, 3, 2, 4, 4});  // position, normal, UV, joints, weights
+    else FloatAttributes({3, 3, 2});
     m.indexCount = int(mesh->indices.size());
     return m;
 }
@@ -415,13 +429,22 @@ void GlSceneRenderer::DrawShadowMap(const glm::mat4& lightViewProjection) {
     state_.Viewport(0, 0, shadowMap_.size(), shadowMap_.size());
     state_.DepthMask(true);
     glClear(GL_DEPTH_BUFFER_BIT);
+    state_.UseProgram(skinnedDepth_.id());
+    glUniformMatrix4fv(uSkinnedDepthLight_, 1, GL_FALSE, &lightViewProjection[0][0]);
     state_.UseProgram(depth_.id());
     glUniformMatrix4fv(uDepthLight_, 1, GL_FALSE, &lightViewProjection[0][0]);
     state_.Set(gl::GlState::kPolygonOffset, true);
     glPolygonOffset(1.5f, 2.0f);
     for (const Prepared& p : prepared_) {
         if (!p.draw->castShadows || PassOf(p.key) == DrawPass::SeeThrough) continue;
-        glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, &p.draw->model[0][0]);
+        if (Skinned(p)) {
+            state_.UseProgram(skinnedDepth_.id());
+            glUniformMatrix4fv(uSkinnedDepthJoints_, GLsizei(p.draw->joints.size()), GL_FALSE, &p.draw->joints[0][0][0]);
+            glUniformMatrix4fv(uSkinnedDepthModel_, 1, GL_FALSE, &p.draw->model[0][0]);
+        } else {
+            state_.UseProgram(depth_.id());
+            glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, &p.draw->model[0][0]);
+        }
         state_.BindVertexArray(p.mesh->vao);
         glDrawElements(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(size_t(p.firstIndex) * sizeof(uint32_t)));
@@ -430,13 +453,20 @@ void GlSceneRenderer::DrawShadowMap(const glm::mat4& lightViewProjection) {
     state_.Set(gl::GlState::kPolygonOffset, false);
 }
 
+bool GlSceneRenderer::Skinned(const Prepared& p) {
+    const size_t joints = p.draw->joints.size();
+    return p.mesh->skinned && joints > 0 && joints <= size_t(gl::skinning::kMaxJoints);
+}
+
 void GlSceneRenderer::DrawSurface(const Prepared& p) {
     const DrawPass pass = PassOf(p.key);
-    Surface* surface = SurfaceFor(p.features | uint32_t(frameLight_.shadowTaps) << kTapsShift);
+    const bool skinned = Skinned(p);
+    Surface* surface = SurfaceFor(p.features | (skinned ? kSkinned : 0u) | uint32_t(frameLight_.shadowTaps) << kTapsShift);
     if (!surface) return;
     UseSurface(*surface);
     const SurfaceUniforms& u = surface->u;
     const MeshDraw& d = *p.draw;
+    if (skinned) glUniformMatrix4fv(u.joints, GLsizei(d.joints.size()), GL_FALSE, &d.joints[0][0][0]);
     const Material* m = p.material;
     Vec2 tiling(1, 1), offset(0, 0);
     if (m) {

@@ -21,6 +21,7 @@
 // picture's size, before it is stretched onto the screen. Without a camera the screen is
 // cleared to black.
 // A mesh made of parts draws each part with its own material from the renderer's list.
+// A skinned mesh is bent by its joints on the card (GlSkinning.h), in its shadow too.
 // Leaves out: several lights,
 // several cameras blended together, image-based reflections.
 #pragma once
@@ -70,6 +71,7 @@ private:
         unsigned vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
         uint32_t serial = 0;  // for the draw keys
+        bool skinned = false; // carries joints and weights (attributes 3 and 4)
     };
     // One draw, with what it binds, ready to sort.
     struct Prepared {
@@ -88,6 +90,7 @@ private:
         int viewProjection, model, normalMatrix, uvTransform, shadowMatrix, shadowNormalOffset;
         int baseColor, emissive, metallic, roughness, normalScale, roughChannels, alphaMode, alphaCutoff, unlit;
         int sunLight, skyLight, groundLight, eye, fog, exposure, shadowTexel;
+        int joints;  // the skinned variants' joint matrices
     };
     // The sky's colours, which the surfaces' haze, the sky and the particles all read.
     struct SkyUniforms {
@@ -101,6 +104,8 @@ private:
     void Prepare(const RenderFrame& frame, const glm::vec3& eye, GlTextures& textures);
     void DrawShadowMap(const glm::mat4& lightViewProjection);
     void DrawSurface(const Prepared& p);
+    /// True when `p` is drawn bent by its joints (GlSkinning.h).
+    static bool Skinned(const Prepared& p);
     void DrawParticles(const RenderFrame& frame, const CameraView& camera, const glm::mat4& viewProjection,
                        const glm::vec3& eye, GlTextures& textures);
     void DrawSky(const CameraView& camera, const glm::mat4& viewProjection, const SunView& sun);
@@ -123,9 +128,10 @@ private:
 
     gl::GlState state_;
     // The surface shader's variants by what they do (a software renderer runs both sides of
-    // a branch, so a material pays only for the pictures it has): the bits below, and the
+    // a branch, so a material pays only for the pictures it has): the bits below (kSkinned:
+    // bent by its joints, GlSkinning.h), and the
     // shadow map's lookups (0, 1, 4, 9) from kTapsShift up. Built on first use.
-    static constexpr uint32_t kCutOut = 1, kBaseTex = 2, kNormalMap = 4, kRoughMap = 8, kEmissiveMap = 16;
+    static constexpr uint32_t kCutOut = 1, kBaseTex = 2, kNormalMap = 4, kRoughMap = 8, kEmissiveMap = 16, kSkinned = 32;
     static constexpr int kTapsShift = 8;
     struct Surface {
         gl::GlProgram program;
@@ -149,7 +155,8 @@ private:
     std::unordered_map<uint32_t, std::unique_ptr<Surface>> surfaces_;
     FrameLight frameLight_;
     uint64_t frameNumber_ = 0;
-    gl::GlProgram sky_, depth_, particles_;
+    gl::GlProgram sky_, depth_, skinnedDepth_, particles_;
+    int uSkinnedDepthLight_ = -1, uSkinnedDepthModel_ = -1, uSkinnedDepthJoints_ = -1;
     int uParticleViewProjection_ = -1, uParticleHasTexture_ = -1, uParticleEye_ = -1, uParticleFog_ = -1;
     SkyUniforms skySky_, particleSky_;
     unsigned particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;

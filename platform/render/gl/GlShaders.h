@@ -47,9 +47,15 @@ out vec2 vUv;
 out vec3 vWorld;
 out vec3 vShadow;
 void main() {
+#ifdef SKINNED
+    mat4 skin = skinMatrix();
+    vec4 world = uModel * (skin * vec4(aPosition, 1.0));
+    vNormal = uNormalMatrix * (mat3(skin) * aNormal);
+#else
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+#endif
+    vWorld = world.xyz;
     // Mesh UVs have v = 0 at the picture's bottom; textures are stored top row first.
     vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
     vUv = vec2(uv.x, 1.0 - uv.y);
@@ -272,7 +278,13 @@ inline constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uLightViewProjection;
 uniform mat4 uModel;
-void main() { gl_Position = uLightViewProjection * (uModel * vec4(aPosition, 1.0)); }
+void main() {
+#ifdef SKINNED
+    gl_Position = uLightViewProjection * (uModel * (skinMatrix() * vec4(aPosition, 1.0)));
+#else
+    gl_Position = uLightViewProjection * (uModel * vec4(aPosition, 1.0));
+#endif
+}
 )";
 
 inline constexpr const char* kDepthFragment = R"(#version 330 core
