@@ -14,7 +14,7 @@ measure() {
   local dir
   dir="$(mktemp -d -p "$data")"
   echo '{"ads": {"formats": {"interstitial": {"fillRate": 0}, "rewarded": {"fillRate": 0}}}}' >"$dir/sdk-settings.json"
-  LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
     "$exe" --data-dir "$dir" --no-vsync --frame-stats "$@" 2>/dev/null | grep '^frame-stats'
 }
 # The value of `key` in a frame-stats line.
