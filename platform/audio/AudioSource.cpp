@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -64,7 +65,7 @@ void AudioSource::Advance(double realSeconds) {
         Stop();
         return;
     }
-    const float v = Mathf::Clamp01(volume);
+    const float v = Loudness();
     if (v != sentVolume_) {
         Audio::Backend().SetVolume(voice_, v);
         sentVolume_ = v;
@@ -88,7 +89,7 @@ void AudioSource::Advance(double realSeconds) {
 }
 
 void AudioSource::StartVoice() {
-    sentVolume_ = Mathf::Clamp01(volume);
+    sentVolume_ = Loudness();
     voiceLoops_ = loop;
     voice_ = Audio::Backend().Start(*playingClip_, loop, sentVolume_);
 }
@@ -96,6 +97,10 @@ void AudioSource::StartVoice() {
 void AudioSource::EndVoice() {
     if (voice_) Audio::Backend().Stop(voice_);
     voice_ = 0;
+}
+
+float AudioSource::Loudness() const {
+    return Mathf::Clamp01(volume) * (music ? 1.0f : AudioListener::effectsVolume());
 }
 
 void AudioSource::SetState(bool playing, bool paused) {
@@ -109,6 +114,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
         .Field("loop", &AudioSource::loop)
         .Field("volume", &AudioSource::volume)
         .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("music", &AudioSource::music)
         .Field("isPlaying", &AudioSource::isPlaying_)
         .Field("time", &AudioSource::time_)
         .Op("Play", &AudioSource::Play)

@@ -21,6 +21,7 @@ public:
     bool loop = false;         // start again at the end
     float volume = 1.0f;       // 0..1, times the listener volume; read every frame
     bool playOnAwake = true;   // play each time the source is enabled
+    bool music = false;        // the music: the effects' volume leaves it alone
 
     ~AudioSource() override;
     /// Plays `clip` from its start (a source already playing starts over). Nothing
@@ -52,6 +53,8 @@ private:
     void StartVoice();
     void EndVoice();
     void SetState(bool playing, bool paused);
+    /// What the backend plays it at: its volume, times the effects' unless it is music.
+    float Loudness() const;
 
     std::shared_ptr<AudioClip> playingClip_;
     ReadOnly<bool> isPlaying_;   // mirror of isPlaying() for dumps

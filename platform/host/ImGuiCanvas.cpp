@@ -13,6 +13,7 @@
 #include "platform/host/ImGuiFonts.h"
 #include "platform/host/UiSkin.h"
 #include "platform/packages/character/TouchControlCanvas.h"
+#include "platform/scene/Language.h"
 #include "platform/ui/Ui.h"
 
 namespace gw {
@@ -257,7 +258,8 @@ void ImGuiCanvas::DrawText(ImDrawList& list, const GameObject& object, const Rec
     const float pixels = float(t->fontSize) * scale;
     ImFont* font = fonts_.For(pixels);
     if (!font || pixels < 1) return;
-    const std::vector<Line> lines = WrapLines(t->text, *font, pixels, r.width);
+    const std::string shown = Language::Shown(t->text);  // the player's language
+    const std::vector<Line> lines = WrapLines(shown, *font, pixels, r.width);
     const int anchor = static_cast<int>(t->alignment);
     const int column = anchor % 3, row = anchor / 3;  // left/centre/right, upper/middle/lower
     const float total = pixels * float(lines.size());

@@ -17,4 +17,18 @@ inline std::optional<ShadowQuality> ParseShadowQuality(std::string_view text) {
     return std::nullopt;
 }
 
+/// What the window draws with where no saved setting says otherwise: the desktop's
+/// defaults, or a software renderer's lighter ones. The window sets it as it opens; the
+/// settings screen shows it for a setting never saved.
+struct PictureDefaults {
+    ShadowQuality shadows = ShadowQuality::Low;
+    int samples = 4;     // multisampling, samples per pixel
+    float scale = 1.0f;  // the 3D scene's resolution scale
+};
+
+inline PictureDefaults& WindowPictureDefaults() {
+    static PictureDefaults defaults;
+    return defaults;
+}
+
 }  // namespace gw

@@ -457,7 +457,7 @@ TEST_F(WindowTest, MinimisingSendsTheGameToTheBackgroundAndRestoringBringsItBack
     EXPECT_FALSE(world->ApplicationPaused());
 }
 
-TEST_F(WindowTest, AGameControllerSteersWithItsStickAndHandbrakesWithA) {
+TEST_F(WindowTest, AGameControllerSteersWithItsSticksAndItsButtonsWorkTheirActions) {
     const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
     if (index < 0) GTEST_SKIP() << "SDL cannot make a virtual game controller here: " << SDL_GetError();
@@ -466,16 +466,34 @@ TEST_F(WindowTest, AGameControllerSteersWithItsStickAndHandbrakesWithA) {
     Frames(2);  // the host opens the controller it was told about
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // pushed forward
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_RIGHTX, -32768);
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_UP, 1);
     Frames(2);
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1.0f);
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
-    EXPECT_TRUE(Input::GetKey("Space"));
+    EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), -1.0f) << "the right stick looks";
+    EXPECT_TRUE(Controls::Held(Action::Handbrake)) << "A is the hand brake";
+    EXPECT_TRUE(Controls::Held(Action::Throttle)) << "the pad's up is the throttle";
+    EXPECT_FALSE(Controls::Held(Action::Horn));
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_UP, 0);
+    Frames(2);
+    EXPECT_FALSE(Controls::Held(Action::Handbrake));
+
+    // Remapped, the button works its new action and the old one takes the swapped button.
+    ASSERT_TRUE(Controls::Assign(Action::Horn, kKeySlots, "A"));
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    Frames(2);
+    EXPECT_TRUE(Controls::Held(Action::Horn));
+    EXPECT_FALSE(Controls::Held(Action::Handbrake));
+    EXPECT_EQ(Controls::Of(Action::Handbrake).pad, "X");
+
     SDL_JoystickClose(stick);
     SDL_JoystickDetachVirtual(index);
     Frames(2);
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f) << "an unplugged controller lets go";
-    EXPECT_FALSE(Input::GetKey("Space"));
+    EXPECT_FALSE(Controls::Held(Action::Horn));
 }
 
 // ---- The SDKs on screen --------------------------------------------------------------------
