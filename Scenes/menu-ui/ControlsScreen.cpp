@@ -58,8 +58,7 @@ void ControlsScreen::Listen(int slot) {
     const std::optional<Action> action = ActionAt(page_, slot / kSlots);
     if (!action || slot < 0) return;
     listening_ = slot;
-    prompt->text = slot % kSlots == kKeySlots ? "Press a gamepad button (Escape: cancel, Backspace: none)"
-                                              : "Press a key (Escape: cancel, Backspace: none)";
+    prompt->text = slot % kSlots == kKeySlots ? kWaitingForButton : kWaitingForKey;
     slotLabels[slot]->text = "…";
 }
 
@@ -85,7 +84,7 @@ void ControlsScreen::Finish(const std::string& input) {
     Controls::Assign(action, slot, input);
     PlayerSettings::SaveControls();
     prompt->text = holder && *holder != action
-                       ? Language::Shown("Swapped with") + ": " + Language::Shown(std::string(Controls::Label(*holder)))
+                       ? Language::Shown(kSwappedWith) + ": " + Language::Shown(std::string(Controls::Label(*holder)))
                        : "";
     Show();
 }

@@ -15,6 +15,9 @@ class ControlsScreen : public Script {
 public:
     static constexpr int kRows = 9;  // actions a page shows
     static constexpr int kSlots = kKeySlots + 1;  // two keys and the pad button
+    static constexpr const char* kWaitingForKey = "Press a key (Escape: cancel, Backspace: none)";
+    static constexpr const char* kWaitingForButton = "Press a gamepad button (Escape: cancel, Backspace: none)";
+    static constexpr const char* kSwappedWith = "Swapped with";  // ": " and the other action follow
 
     RefList<Text> actionLabels;  // scene: kRows, the page's action names
     RefList<Text> slotLabels;    // scene: kRows * kSlots, row by row

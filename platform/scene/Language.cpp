@@ -56,12 +56,14 @@ std::string PatternOf(const std::string& text, std::vector<std::string>* numbers
     return out;
 }
 
-std::string Fill(const std::string& pattern, const std::vector<std::string>& numbers) {
+std::string Fill(const std::string& pattern, const std::vector<std::string>& numbers, const std::string& decimal) {
     std::string out;
     size_t next = 0;
     for (size_t i = 0; i < pattern.size();) {
         if (pattern.compare(i, 3, "{n}") == 0 && next < numbers.size()) {
-            out += numbers[next++];
+            for (char c : numbers[next++])
+                if (c == '.') out += decimal;
+                else out += c;
             i += 3;
         } else {
             out += pattern[i++];
@@ -80,7 +82,8 @@ std::string TranslationIn(const Table& t, const std::string& english, size_t lan
     if (const std::string* exact = Lookup(t, english, language)) return *exact;
     if (std::none_of(english.begin(), english.end(), IsDigit)) return {};
     std::vector<std::string> numbers;
-    if (const std::string* pattern = Lookup(t, PatternOf(english, &numbers), language)) return Fill(*pattern, numbers);
+    if (const std::string* pattern = Lookup(t, PatternOf(english, &numbers), language))
+        return Fill(*pattern, numbers, t.languages[language].decimalSeparator);
     return {};
 }
 
@@ -112,7 +115,10 @@ bool Language::LoadTable(std::string_view text, std::string& error) {
             error = "each language needs a 'code' and a 'name'";
             return false;
         }
-        t.languages.push_back({l["code"].get<std::string>(), l["name"].get<std::string>()});
+        LanguageInfo info{l["code"].get<std::string>(), l["name"].get<std::string>()};
+        if (l.contains("decimalSeparator") && l["decimalSeparator"].is_string())
+            info.decimalSeparator = l["decimalSeparator"].get<std::string>();
+        t.languages.push_back(std::move(info));
     }
     if (t.languages.front().code != kEnglish) {
         error = "the first language must be English (\"en\"): its texts are the keys";

@@ -2,7 +2,8 @@
 // scenes and scripts are written in English, and English is the key: the language table
 // (Resources/Languages.json) gives each English text its translations, and a widget shows
 // Shown(text) of whatever its text is. A text with numbers in it ("Level 3", "240 m")
-// is looked up with each run of digits as {n} ("Level {n}") and the numbers put back.
+// is looked up with each number as {n} ("Level {n}") and the numbers put back, with the
+// language's decimal separator.
 // A text the table does not have shows as it is (a name the player typed, "14:37").
 //
 // The log stays in English: nothing here touches it.
@@ -17,6 +18,7 @@ namespace gw {
 struct LanguageInfo {
     std::string code;  // as saved: "en", "de"
     std::string name;  // in its own language: "English", "Deutsch"
+    std::string decimalSeparator = ".";  // in the numbers of a translated text: "1,2 km"
 };
 
 class Language {
