@@ -125,6 +125,9 @@ public:
     std::optional<Rect> OverlayButton(std::string_view name) const;
     /// True once the player closed the window.
     bool CloseRequested() const { return quit_; }
+    /// What the 3D scene is drawn with now: the command line's choice, else the saved
+    /// setting, else the renderer's default.
+    PictureDefaults Picture() const;
 
 private:
     class Backend;

@@ -40,4 +40,9 @@ void WindowHost::ApplyPictureSettings() {
     }
 }
 
+PictureDefaults WindowHost::Picture() const {
+    if (!scene_) return {};
+    return {scene_->shadowQuality(), samples_, scene_->scale()};
+}
+
 }  // namespace gw

@@ -384,6 +384,49 @@ TEST_F(WindowTest, TheSavedFullScreenSettingIsAppliedWithinHalfASecond) {
     EXPECT_FALSE(full());
 }
 
+TEST_F(WindowTest, TheSavedPictureSettingsApplyWhileTheGameRuns) {
+    PlayerPrefs::SetString(DisplayKeys::Shadows, "high");
+    PlayerPrefs::SetString(DisplayKeys::AntiAliasing, "msaa2");
+    PlayerPrefs::SetFloat(DisplayKeys::RenderScale, 0.5f);
+    Frames(31);
+    EXPECT_EQ(window.Picture().shadows, ShadowQuality::High);
+    EXPECT_EQ(window.Picture().samples, 2);
+    EXPECT_FLOAT_EQ(window.Picture().scale, 0.5f);
+    PlayerPrefs::SetString(DisplayKeys::Shadows, "off");
+    PlayerPrefs::SetString(DisplayKeys::AntiAliasing, "off");
+    PlayerPrefs::SetFloat(DisplayKeys::RenderScale, 1);
+    Frames(31);
+    EXPECT_EQ(window.Picture().shadows, ShadowQuality::Off);
+    EXPECT_EQ(window.Picture().samples, 0);
+    EXPECT_FLOAT_EQ(window.Picture().scale, 1.0f);
+    Log::ClearCapture();
+    PlayerPrefs::SetString(DisplayKeys::AntiAliasing, "fxaa9");
+    Frames(62);
+    EXPECT_EQ(Log::CountContaining("no anti-aliasing 'fxaa9'"), 1) << "told once, and the picture stays";
+    EXPECT_EQ(window.Picture().samples, 0);
+}
+
+TEST_F(WindowTest, WhatTheCommandLineChoseWinsOverTheSavedPictureSettingsForTheRun) {
+    PlayerPrefs::SetString(DisplayKeys::Shadows, "high");
+    PlayerPrefs::SetString(DisplayKeys::AntiAliasing, "msaa4");
+    PlayerPrefs::SetFloat(DisplayKeys::RenderScale, 0.5f);
+    window.Detach();
+    WindowSettings settings;
+    settings.audio = false;
+    settings.vsync = false;
+    settings.shadows = ShadowQuality::Off;  // --shadows off --msaa 0 --render-scale 0.8
+    settings.msaa = 0;
+    settings.renderScale = 0.8f;
+    std::string error;
+    ASSERT_TRUE(window.Open(settings, error)) << error;
+    window.Attach(*world);
+    Frames(31);
+    EXPECT_EQ(window.Picture().shadows, ShadowQuality::Off);
+    EXPECT_EQ(window.Picture().samples, 0);
+    EXPECT_FLOAT_EQ(window.Picture().scale, 0.8f);
+    EXPECT_EQ(PlayerPrefs::GetString(DisplayKeys::Shadows, ""), "high") << "the saved choice is kept for later runs";
+}
+
 TEST_F(WindowTest, TypingIntoAnInputFieldKeepsItsLimitAndEndsWithReturn) {
     Click(ScreenRectOf("Canvas/Name").center());
     TypeText("Anaxx");
