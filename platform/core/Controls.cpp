@@ -47,9 +47,9 @@ struct PadName {
 };
 constexpr PadName kPadNames[] = {
     {"A", "A"},          {"B", "B"},           {"X", "X"},           {"Y", "Y"},
-    {"Back", "Back"},    {"Start", "Start"},   {"LeftStick", "L3"},  {"RightStick", "R3"},
-    {"LeftShoulder", "LB"}, {"RightShoulder", "RB"}, {"DPadUp", "D-pad up"}, {"DPadDown", "D-pad down"},
-    {"DPadLeft", "D-pad left"}, {"DPadRight", "D-pad right"},
+    {"Back", "Select"},  {"Start", "Start"},   {"LeftStick", "L3"},  {"RightStick", "R3"},
+    {"LeftShoulder", "LB"}, {"RightShoulder", "RB"}, {"DPadUp", "D-pad ↑"}, {"DPadDown", "D-pad ↓"},
+    {"DPadLeft", "D-pad ←"}, {"DPadRight", "D-pad →"},
 };
 
 constexpr const char* kNamedKeys[] = {"Up", "Down", "Left", "Right", "Space", "Escape", "Return", "Tab",

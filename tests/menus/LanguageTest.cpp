@@ -117,7 +117,7 @@ TEST_F(LanguageTest, AfterTheSwitchTheMenusAndTheLevelShowGermanAndTheLogStaysEn
     GameSeconds(30);
     const std::string typed = Get<TypingScripts>("TypingManager")._text[3]->text;
     EXPECT_NE(typed.find("Fahre am Teich vorbei"), std::string::npos) << typed;
-    EXPECT_EQ(Language::Shown("Level complete! +500"), "Level geschafft! +500");
+    EXPECT_EQ(Language::Shown("Level complete! +500"), "Geschafft! +500");
     EXPECT_EQ(Language::Shown(LevelHud::Report(65, 1250, 2)), "Zeit 1:05  ·  Gefahren 1,2 km  ·  2 Stöße");
     EXPECT_EQ(Language::Shown("12 km/h"), "12 km/h");
     EXPECT_EQ(Language::Shown("14:37"), "14:37") << "no words, nothing to translate";

@@ -125,7 +125,7 @@ TEST_F(SettingsTest, TheControlsScreenRemapsByTheNextKeySwapsATakenOneAndSurvive
     EXPECT_EQ(TextOf(std::string(kControls) + "Row0/Action"), "Accelerate / walk forward");
     EXPECT_EQ(SlotText(0, 0), "W");
     EXPECT_EQ(SlotText(0, 1), "Up");
-    EXPECT_EQ(SlotText(0, 2), "D-pad up");
+    EXPECT_EQ(SlotText(0, 2), "D-pad ↑");
     EXPECT_EQ(SlotText(5, 0), "H") << "row 5 is the horn";
 
     Remap(5, 0, "Q");  // Q turns the arm
