@@ -16,6 +16,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/host/DisplayKeys.h"
+#include "platform/host/PlayerSettings.h"
 #include "platform/host/WindowHost.h"
 #include "platform/render/Render.h"
 #include "platform/scene/Scene.h"
@@ -602,6 +603,15 @@ TEST_F(WindowTest, ARectangleBannerIsItsSizeInPixelsAndAPressOnItReachesTheGame)
     ASSERT_TRUE(Rect(float(b.xPixels), float(b.yPixels), 300, 250).Contains(button));
     Click(button);
     EXPECT_TRUE(Object("Canvas/Panel").activeInHierarchy());
+
+    // A smaller UI scale draws the widgets and the banners smaller alike, within half a second.
+    const Rect before = ScreenRectOf("Canvas/Open");
+    PlayerSettings::SetUiScale(0.7f);
+    Frames(31);
+    const ads::BannerSnapshot small = ads::Network::Instance().Snapshot().banners.at(0);
+    EXPECT_EQ(small.widthPixels, 210);
+    EXPECT_EQ(small.heightPixels, 175);
+    EXPECT_NEAR(ScreenRectOf("Canvas/Open").width, before.width * 0.7f, 1.0f);
 }
 
 TEST_F(WindowTest, TheConsentFormWaitsForThePlayerAndTakesTheAnswerClicked) {
