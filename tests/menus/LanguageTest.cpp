@@ -16,6 +16,7 @@
 #include "Scenes/scripts/LevelSelection.h"
 #include "Scenes/scripts/NextLevelLabel.h"
 #include "Scenes/scripts/TypingScripts.h"
+#include "platform/host/ImGuiOverlay.h"
 #include "platform/host/PlayerSettings.h"
 #include "platform/scene/Language.h"
 #include "tests/menus/MenusFixture.h"
@@ -60,6 +61,7 @@ std::set<std::string> TextsThePlayerReads() {
     for (const std::string& key : Controls::KeyNames()) texts.insert(key);
     for (const std::string& pad : Controls::PadNames()) texts.insert(std::string(Controls::PadLabel(pad)));
     texts.insert({ControlsScreen::kWaitingForKey, ControlsScreen::kWaitingForButton, ControlsScreen::kSwappedWith});
+    texts.insert({ImGuiOverlay::kConsentTitle, ImGuiOverlay::kConsentBody, ImGuiOverlay::kAccept, ImGuiOverlay::kDecline});
     for (const auto& [seconds, metres, bumps] : {std::tuple{65.0f, 240.0f, 3}, {65.0f, 240.0f, 1}, {900.0f, 1500.0f, 0}, {9.0f, 2500.0f, 1}})
         texts.insert(LevelHud::Report(seconds, metres, bumps));
     return texts;
