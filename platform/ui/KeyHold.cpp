@@ -29,7 +29,8 @@ void KeyHold::ShowLabel() {
     Text* label = keyLabel.TryGet();
     if (!label) return;
     const std::optional<Action> a = Controls::Find(action);
-    label->text = a ? Controls::KeyLabel(*a) : key;
+    std::string shown = a ? Controls::KeyLabel(*a) : key;
+    if (label->text != shown) label->text = std::move(shown);
 }
 
 // A tap shorter than a frame still presses and lets go.
