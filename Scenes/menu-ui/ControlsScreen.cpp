@@ -63,7 +63,10 @@ void ControlsScreen::Listen(int slot) {
 }
 
 void ControlsScreen::Update() {
-    if (listening_ < 0) return;
+    if (listening_ < 0) {
+        if (Input::GetKeyDown(kCancelKey)) gameObject().SetActive(false);  // as its Back button does
+        return;
+    }
     if (Input::GetKeyDown(kCancelKey)) {
         listening_ = -1;
         prompt->text = "";

@@ -2,7 +2,8 @@
 // (driving and on foot; the excavator arm). Clicking a slot waits for the next key (or
 // pad button, in the pad's column): that input takes the slot, and the action that had
 // it gets this slot's old one (a swap, said on the screen). Escape gives up waiting,
-// Backspace leaves the slot empty. Every change is saved at once.
+// Backspace leaves the slot empty; not waiting, Escape closes the screen. Every change is
+// saved at once.
 #pragma once
 
 #include "Scenes/scripts/Game.h"

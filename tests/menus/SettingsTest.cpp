@@ -153,6 +153,11 @@ TEST_F(SettingsTest, TheControlsScreenRemapsByTheNextKeySwapsATakenOneAndSurvive
     EXPECT_FALSE(Active(std::string(kControls) + "Row8")) << "the arm has eight buttons";
     Remap(7, 2, "Pad.Start");
     EXPECT_EQ(Controls::Of(Action::BucketDown).pad, "Start");
+    Input::SetKey("Escape", true);
+    Frames(1);
+    Input::SetKey("Escape", false);
+    EXPECT_FALSE(Active("Canvas/Controls")) << "Escape closes the screen when it waits for nothing";
+    EXPECT_TRUE(Active("Canvas/Settings"));
 
     Restart();
     EXPECT_EQ(Controls::Of(Action::Horn).keys[0], "Q");
