@@ -57,6 +57,7 @@ void ControlsScreen::ShowPage(int page) {
 void ControlsScreen::Listen(int slot) {
     const std::optional<Action> action = ActionAt(page_, slot / kSlots);
     if (!action || slot < 0) return;
+    Show();  // a slot clicked before and left waiting shows its input again
     listening_ = slot;
     prompt->text = slot % kSlots == kKeySlots ? kWaitingForButton : kWaitingForKey;
     slotLabels[slot]->text = "…";

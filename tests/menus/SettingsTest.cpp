@@ -143,6 +143,10 @@ TEST_F(SettingsTest, TheControlsScreenRemapsByTheNextKeySwapsATakenOneAndSurvive
     Input::SetKey("P", false);
     EXPECT_EQ(SlotText(8, 1), "P") << "pause on P as well as Escape";
 
+    Click(std::string(kControls) + "Row1/Slot0");
+    Click(std::string(kControls) + "Row2/Slot0");  // another slot clicked instead
+    EXPECT_EQ(SlotText(1, 0), "S") << "the first slot waits no more";
+    EXPECT_EQ(SlotText(2, 0), "…");
     Remap(4, 2, "Escape");  // gives up waiting
     EXPECT_EQ(Controls::Of(Action::Handbrake).pad, "A");
     Remap(6, 2, "Backspace");  // leaves the camera without a pad button
