@@ -3,7 +3,7 @@
 namespace groundworks {
 
 void PauseKey::Update() {
-    if (!Input::GetKeyDown(kKey) || AnyActive(blockers)) return;
+    if (!Controls::Pressed(Action::Pause) || AnyActive(blockers)) return;
     GamePlay& level = *controller;
     if (level.PausePanel->activeSelf()) level.resume();
     else if (level.settingPanel->activeSelf()) level.SettingPanelOff();

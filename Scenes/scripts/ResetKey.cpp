@@ -30,7 +30,7 @@ void ResetKey::Update() {
         havePlace_ = true;
         sinceSample_ = 0;
     }
-    if (!Input::GetKeyDown(kKey) || !havePlace_ || AnyActive(blockers)) return;
+    if (!Controls::Pressed(Action::Reset) || !havePlace_ || AnyActive(blockers)) return;
     t.SetPosition(place_ + Vec3(0, kLift, 0));
     t.SetRotation(heading_);
     Rigidbody& body = vehicle->rigid();

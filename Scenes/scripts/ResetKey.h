@@ -1,4 +1,4 @@
-// ResetKey: R puts a stuck or overturned truck back on its wheels where it last stood
+// ResetKey: the reset action (R unless remapped) puts a stuck or overturned truck back on its wheels where it last stood
 // upright on the route, facing the way it faced there, at rest. The place is taken every
 // second while the truck stands on its wheels and is driven, so a truck that rolled or
 // ran aground comes back a little before the mishap.
@@ -11,7 +11,6 @@ namespace groundworks {
 class ResetKey : public Script {
     GW_TYPE(ResetKey)
 public:
-    static constexpr const char* kKey = "R";
     static constexpr float kSampleSeconds = 1.0f;  // game seconds between two places taken
     static constexpr float kUpright = 0.9f;        // how level the truck must stand (cos of its tilt)
     static constexpr float kLift = 0.6f;           // metres above the place, to drop onto its wheels

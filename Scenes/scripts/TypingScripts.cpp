@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/scene/Language.h"
+
 namespace groundworks {
 namespace {
 
@@ -97,7 +99,7 @@ void TypingScripts::Start() {
     // An objective element left unset for this level means no typing and no sound.
     Text* element = _text[GamePlayMangaer->selectedLevel].TryGet();
     if (!element) return;
-    writer = element->text;
+    writer = Language::Shown(element->text);  // typed in the player's language
     element->text = "";
     StartSequence(TypeWriterText());
 }

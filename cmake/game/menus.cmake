@@ -12,5 +12,6 @@ list(APPEND GW_GAME_SOURCES
   Scenes/scripts/loadingsec.cpp
   Scenes/scripts/splashloading.cpp
   Scenes/menu-ui/ButtonManager.cpp
+  Scenes/menu-ui/ControlsScreen.cpp
   Scenes/menu-ui/DisplaySettings.cpp
   Scenes/menu-ui/ProfileScript.cpp)

@@ -11,6 +11,7 @@ namespace {
 
 float listenerVolume = 1.0f;
 bool listenerMuted = false;
+float effectsGain = 1.0f;
 
 void Apply() { Audio::Backend().SetMasterVolume(listenerMuted ? 0.0f : listenerVolume); }
 
@@ -33,9 +34,13 @@ void AudioListener::SetMuted(bool muted) {
 
 bool AudioListener::muted() { return listenerMuted; }
 
+float AudioListener::effectsVolume() { return effectsGain; }
+void AudioListener::SetEffectsVolume(float value) { effectsGain = Mathf::Clamp01(value); }
+
 GW_PROCESS_RESET(AudioListenerVolume) {
     AudioListener::SetMuted(false);
     AudioListener::SetVolume(1.0f);
+    AudioListener::SetEffectsVolume(1.0f);
 }
 
 [[maybe_unused]] const bool volumeValue = (RegisterProcessValue("AudioListener.volume",

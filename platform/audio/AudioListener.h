@@ -21,6 +21,10 @@ public:
     /// unmuted, the sounds play at the volume as it is by then.
     static void SetMuted(bool muted);
     static bool muted();
+    /// The effects' volume, 0..1 (1 at app start): every source but the music (a source
+    /// with `music` set) plays at its own volume times this one.
+    static float effectsVolume();
+    static void SetEffectsVolume(float value);
 };
 
 }  // namespace gw

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -138,7 +139,9 @@ void AudioSource::EndVoice() {
     voice_ = 0;
 }
 
-float AudioSource::Loudness() const { return Mathf::Clamp01(volume) * DistanceGain(); }
+float AudioSource::Loudness() const {
+    return Mathf::Clamp01(volume) * (music ? 1.0f : AudioListener::effectsVolume()) * DistanceGain();
+}
 
 float AudioSource::DistanceGain() const {
     if (!spatial) return 1.0f;
@@ -177,6 +180,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
         .Field("maxDistance", &AudioSource::maxDistance)
         .Field("spread", &AudioSource::spread)
         .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("music", &AudioSource::music)
         .Field("isPlaying", &AudioSource::isPlaying_)
         .Field("time", &AudioSource::time_)
         .Op("Play", &AudioSource::Play)

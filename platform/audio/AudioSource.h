@@ -29,6 +29,7 @@ public:
     float maxDistance = 80.0f; // ...then falling as minDistance / distance, silent from here
     float spread = 0.7f;       // 0..1: how far a spatial source leans to the side it is on
     bool playOnAwake = true;   // play each time the source is enabled
+    bool music = false;        // the music: the effects' volume leaves it alone
 
     ~AudioSource() override;
     /// Plays `clip` from its start (a source already playing starts over). Nothing
@@ -66,7 +67,8 @@ private:
     void StartVoice();
     void EndVoice();
     void SetState(bool playing, bool paused);
-    /// What the backend plays it at: its volume, faded by distance when spatial.
+    /// What the backend plays it at: its volume, times the effects' unless it is music,
+    /// faded by distance when spatial.
     float Loudness() const;
     /// The distance fade now, 1 for a source that is not spatial or with no one to hear it.
     float DistanceGain() const;

@@ -61,7 +61,8 @@ public:
 /// Keys and axes from the keyboard, a gamepad, automation scripts and the autopilot.
 class Input {
 public:
-    /// Key names: "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "H", ...
+    /// Key names: "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "H", ...;
+    /// a gamepad's buttons are "Pad.A", "Pad.DPadUp", ... (Controls maps them to actions).
     static bool GetKey(std::string_view name);
     static void SetKey(std::string_view name, bool down);
     /// True through the frame after the key went down, even when it came up again

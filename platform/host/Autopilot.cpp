@@ -37,7 +37,7 @@ constexpr float kBoomRest = -19.8f;       // degrees: the boom is up
 constexpr float kAim = 0.5f;              // degrees: the body points at its target
 
 const char* const kArmButtons[] = {"BaseLeft", "BaseRight", "Arm1Up", "Arm1Down"};
-const char* const kWalkKeys[] = {"W", "A", "S", "D"};
+constexpr Action kWalkKeys[] = {Action::Throttle, Action::SteerLeft, Action::Brake, Action::SteerRight};
 
 Vec2 Flat(const Vec3& v) { return {v.x, v.z}; }
 float Heading(const Transform& t) {
@@ -132,11 +132,13 @@ struct Autopilot::State {
         if (recorder) recorder->Input(e);
         return ApplyInput(world, e);
     }
-    void Key(const char* k, bool down) {
-        if (Input::GetKey(k) != down) Give({"key", k, down ? 1.0 : 0.0});
+    // The autopilot presses the keys the player's mapping has for each action.
+    void Key(Action action, bool down) {
+        const std::string k = Controls::InputKey(action);
+        if (!k.empty() && Input::GetKey(k) != down) Give({"key", k, down ? 1.0 : 0.0});
     }
     void ReleaseKeys() {
-        for (const char* k : kWalkKeys) Key(k, false);
+        for (Action k : kWalkKeys) Key(k, false);
     }
     void Hold(const std::string& button, bool down) {
         bool& h = held[button];
@@ -163,11 +165,11 @@ struct Autopilot::State {
         GameObject* wheelObject = Find("Canvas/DrivingScreen/SteeringWheel");
         if (wheelObject && wheelObject->activeInHierarchy()) {
             if (std::abs(value - wheel) > 0.01f && Give({"slider", wheelObject->Path(), value})) wheel = value;
-            Key("A", false);
-            Key("D", false);
+            Key(Action::SteerLeft, false);
+            Key(Action::SteerRight, false);
         } else {
-            Key("A", value < -0.15f);
-            Key("D", value > 0.15f);
+            Key(Action::SteerLeft, value < -0.15f);
+            Key(Action::SteerRight, value > 0.15f);
         }
     }
 
@@ -221,7 +223,7 @@ struct Autopilot::State {
                       level, outcome.c_str(), report.seconds, report.driven, report.walked, report.collisions);
         out << line << std::endl;
         ReleaseKeys();
-        Key("W", false);
+        Key(Action::Throttle, false);
         ReleaseArm();
         if (only || outcome != "completed") done = true;
     }
@@ -253,8 +255,8 @@ struct Autopilot::State {
         Rigidbody* body = truck ? truck->GetComponent<Rigidbody>() : nullptr;
         if (truck && truck->activeInHierarchy() && body && !body->isKinematic && Active("Canvas/DrivingScreen"))
             return Drive(*truck, *body);
-        Key("W", false);
-        Key("S", false);
+        Key(Action::Throttle, false);
+        Key(Action::Brake, false);
         Steer(0);
     }
 
@@ -269,7 +271,7 @@ struct Autopilot::State {
             haveLastTruck = true;
             if (Rigidbody* body = truck->GetComponent<Rigidbody>(); body && !body->isKinematic) {
                 const float speed = glm::length(Flat(body->velocity()));
-                if (lastSpeed - speed > 1.5f && !Input::GetKey("S")) ++report.collisions;
+                if (lastSpeed - speed > 1.5f && !Controls::Held(Action::Brake)) ++report.collisions;
                 lastSpeed = speed;
             } else {
                 lastSpeed = 0;
@@ -284,8 +286,8 @@ struct Autopilot::State {
         const Vec2 fwd{std::sin(heading * Mathf::Deg2Rad), std::cos(heading * Mathf::Deg2Rad)};
         const float speed = glm::dot(Flat(body.velocity()), fwd);
         if (route.empty() || next >= route.size()) {
-            Key("W", false);
-            Key("S", speed > 0.5f);
+            Key(Action::Throttle, false);
+            Key(Action::Brake, speed > 0.5f);
             return Steer(0);
         }
         size_t last = LastOpen();
@@ -342,8 +344,8 @@ struct Autopilot::State {
         // stuck against something: back off, turned the other way
         const double now = Now();
         if (now < reverseUntil) {
-            Key("W", false);
-            Key("S", true);
+            Key(Action::Throttle, false);
+            Key(Action::Brake, true);
             return Steer(-Mathf::Clamp(steer * 4, -1.0f, 1.0f));
         }
         if (want > 1.0f && std::abs(speed) < 0.3f) {
@@ -355,14 +357,14 @@ struct Autopilot::State {
         } else {
             stuckSince = -1;
         }
-        Key("W", speed < want - 0.3f);
-        Key("S", speed > want + 1.5f && speed > 1.0f);
+        Key(Action::Throttle, speed < want - 0.3f);
+        Key(Action::Brake, speed > want + 1.5f && speed > 1.0f);
         Steer(Mathf::Clamp(steer, -1.0f, 1.0f));
     }
 
     // Walks the driven worker to the next open point with the walking keys (camera-relative).
     void Walk() {
-        Key("W", false);
+        Key(Action::Throttle, false);
         ReleaseKeys();
         GameObject* canvas = Find("Canvas/ManUi");
         auto* touch = canvas ? canvas->GetComponent<TouchControlCanvas>() : nullptr;
@@ -382,16 +384,16 @@ struct Autopilot::State {
         const Vec2 f{std::sin(camera * Mathf::Deg2Rad), std::cos(camera * Mathf::Deg2Rad)};
         const Vec2 r{f.y, -f.x};
         const float ahead = glm::dot(d, f), side = glm::dot(d, r);
-        Key("W", ahead > 0.38f);
-        Key("S", ahead < -0.38f);
-        Key("D", side > 0.38f);
-        Key("A", side < -0.38f);
+        Key(Action::Throttle, ahead > 0.38f);
+        Key(Action::Brake, ahead < -0.38f);
+        Key(Action::SteerRight, side > 0.38f);
+        Key(Action::SteerLeft, side < -0.38f);
     }
 
     // The arm: aim the body at the dig spot with the boom up, lower it until the bucket has
     // its load, raise it, aim at the truck and hold there while the load pours.
     void Arm(GameObject& root) {
-        Key("W", false);
+        Key(Action::Throttle, false);
         ReleaseKeys();
         const std::string base = root.name + "/Excavator/Body";
         GameObject* body = Find(base);

@@ -18,6 +18,7 @@
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/SdkSystem.h"
 #include "platform/store/Store.h"
+#include "platform/host/PlayerSettings.h"
 
 namespace gw {
 
@@ -55,6 +56,7 @@ int GameHost::Start(const Options& options, const HostPaths& paths, std::string&
     }
     Assets::SetRoot(*root.value);
     Texture::SetFolder(*root.value + "/" + kTextureFolder);
+    PlayerSettings::ApplySaved();  // the language, the UI scale, the effects' volume, the controls
     if (options.headless)
         Application::SetUrlOpener([](const std::string& url) {
             Log::Info("Opened " + url + " (headless: recorded, no browser started)");

@@ -13,6 +13,7 @@
 #include "platform/host/ImGuiFonts.h"
 #include "platform/host/UiSkin.h"
 #include "platform/packages/character/TouchControlCanvas.h"
+#include "platform/scene/Language.h"
 #include "platform/ui/Ui.h"
 
 namespace gw {
@@ -112,6 +113,19 @@ std::vector<Line> WrapLines(const std::string& text, ImFont& font, float pixels,
 float LineWidth(ImFont& font, float pixels, const Line& l) {
     return font.CalcTextSizeA(pixels, FLT_MAX, 0, l.begin, l.end).x;
 }
+
+/// The width of the widest word of `text`.
+float WidestWord(const std::string& text, ImFont& font, float pixels) {
+    float widest = 0;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find_first_of(" \n", at), text.size());
+        widest = std::max(widest, LineWidth(font, pixels, {text.data() + at, text.data() + end}));
+        at = end + 1;
+    }
+    return widest;
+}
+
+constexpr float kSmallestFit = 0.6f;  // a text shrinks to fit its box down to this share of its size
 
 }  // namespace
 
@@ -254,10 +268,23 @@ void ImGuiCanvas::DrawField(ImDrawList& list, const GameObject& object, const Re
 void ImGuiCanvas::DrawText(ImDrawList& list, const GameObject& object, const Rect& r, float scale) {
     const Text* t = object.GetComponent<Text>();
     if (!t || !t->isActiveAndEnabled() || t->text.empty() || t->color.a <= 0) return;
-    const float pixels = float(t->fontSize) * scale;
+    float pixels = float(t->fontSize) * scale;
     ImFont* font = fonts_.For(pixels);
     if (!font || pixels < 1) return;
-    const std::vector<Line> lines = WrapLines(t->text, *font, pixels, r.width);
+    const std::string shown = Language::Shown(t->text);  // the player's language
+    // A word wider than its box, or more lines than the box holds, draws the text smaller
+    // (a long word of another language on a short button) rather than breaking a word.
+    const float smallest = pixels * kSmallestFit;
+    std::vector<Line> lines = WrapLines(shown, *font, pixels, r.width);
+    for (int tries = 0; tries < 6 && pixels > smallest; ++tries) {
+        const bool wide = r.width > 0 && WidestWord(shown, *font, pixels) > r.width;
+        const bool tall = lines.size() > 1 && pixels * float(lines.size()) > r.height;
+        if (!wide && !tall) break;
+        pixels = std::max(smallest, pixels * 0.9f);
+        font = fonts_.For(pixels);
+        if (!font) return;
+        lines = WrapLines(shown, *font, pixels, r.width);
+    }
     const int anchor = static_cast<int>(t->alignment);
     const int column = anchor % 3, row = anchor / 3;  // left/centre/right, upper/middle/lower
     const float total = pixels * float(lines.size());

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/host/ImGuiFonts.h"
+#include "platform/scene/Language.h"
 #include "platform/sdk/ads/Network.h"
 #include "platform/sdk/consent/ConsentService.h"
 
@@ -29,12 +30,6 @@ void CentredText(ImDrawList& list, ImFont* font, float pixels, float centreX, fl
 }
 
 std::string Seconds(double s) { return std::to_string(static_cast<long long>(std::floor(std::max(0.0, s)))) + " s"; }
-
-const char* kConsentTitle = "Your privacy choices";
-const char* kConsentBody =
-    "Groundworks is free because it shows ads. Our ad partners may use data about how you use this "
-    "device to choose ads that suit you. Accept to allow personalised ads; decline and you still see "
-    "ads, only not personalised ones.";
 
 }  // namespace
 
@@ -143,8 +138,10 @@ void ImGuiOverlay::DrawConsentForm(int width, int height) {
     const float title = std::max(16.0f, h * 0.05f);
     const float body = std::max(12.0f, h * 0.036f);
     const float pad = panel.width * 0.07f;
-    CentredText(list, fonts_.For(title), title, panel.x + panel.width * 0.5f, panel.y + pad * 0.6f, kPanelInk, kConsentTitle);
-    list.AddText(fonts_.For(body), body, ImVec2(panel.x + pad, panel.y + pad * 0.6f + title * 1.7f), kPanelInk, kConsentBody,
+    CentredText(list, fonts_.For(title), title, panel.x + panel.width * 0.5f, panel.y + pad * 0.6f, kPanelInk,
+                Language::Shown(kConsentTitle));
+    const std::string text = Language::Shown(kConsentBody);
+    list.AddText(fonts_.For(body), body, ImVec2(panel.x + pad, panel.y + pad * 0.6f + title * 1.7f), kPanelInk, text.c_str(),
                  nullptr, panel.width - 2 * pad);
 
     const float pixels = std::max(14.0f, h * 0.036f);
@@ -153,13 +150,13 @@ void ImGuiOverlay::DrawConsentForm(int width, int height) {
     ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(40, 130, 70, 255));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, IM_COL32(50, 150, 85, 255));
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, IM_COL32(30, 110, 60, 255));
-    if (Button("consent.accept", "Accept", Vec2(panel.x + pad, by), size, pixels))
+    if (Button("consent.accept", Language::Shown(kAccept).c_str(), Vec2(panel.x + pad, by), size, pixels))
         actions_.push_back([] { consent::ConsentService::Instance().AnswerForm(true); });
     ImGui::PopStyleColor(3);
     ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(96, 102, 110, 255));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, IM_COL32(112, 118, 126, 255));
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, IM_COL32(80, 86, 94, 255));
-    if (Button("consent.decline", "Decline", Vec2(panel.xMax() - pad - size.x, by), size, pixels))
+    if (Button("consent.decline", Language::Shown(kDecline).c_str(), Vec2(panel.xMax() - pad - size.x, by), size, pixels))
         actions_.push_back([] { consent::ConsentService::Instance().AnswerForm(false); });
     ImGui::PopStyleColor(3);
 }

@@ -34,6 +34,16 @@ class ImGuiFonts;
 
 class ImGuiOverlay {
 public:
+    // The consent form's texts, in English: the player's language table translates them.
+    // (The test ads are the network's and stay as it sends them.)
+    static constexpr const char* kConsentTitle = "Your privacy choices";
+    static constexpr const char* kConsentBody =
+        "Groundworks is free because it shows ads. Our ad partners may use data about how you use this "
+        "device to choose ads that suit you. Accept to allow personalised ads; decline and you still see "
+        "ads, only not personalised ones.";
+    static constexpr const char* kAccept = "Accept";
+    static constexpr const char* kDecline = "Decline";
+
     explicit ImGuiOverlay(const ImGuiFonts& fonts) : fonts_(fonts) {}
 
     /// Draws into the current ImGui frame: banners onto `background` (over the game's

@@ -52,6 +52,7 @@ std::string UsageText() {
            "  --render-scale S  window: draw the 3D scene at S (0.25 to 1) of the window's\n"
            "                    resolution (default 1, or 0.75 under a software renderer)\n"
            "  --shadows Q       window: the sun's shadows, off, low or high (default low)\n"
+           "                    (these three win over the saved settings for the run)\n"
            "  --no-vsync        window: draw frames as fast as the machine can (for measuring)\n"
            "  --frame-stats     window: print frame times, start-up and peak memory at the end\n"
            "  --warm-up S       window: leave the first S seconds out of --frame-stats (default 1)\n"

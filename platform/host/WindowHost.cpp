@@ -28,6 +28,7 @@
 #include "platform/sdk/ads/Network.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/sdk/consent/ConsentService.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiInput.h"
 
 namespace gw {
@@ -51,12 +52,22 @@ struct NamedButton {
     SDL_GameControllerButton button;
     const char* key;
 };
-// A: handbrake, X: the H key, B: back; the pad's arrows are the arrow keys.
+// A held pad button is the key "Pad." + its name; Controls says which action it works.
 constexpr NamedButton kPadButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A, "Space"},         {SDL_CONTROLLER_BUTTON_X, "H"},
-    {SDL_CONTROLLER_BUTTON_B, "Escape"},        {SDL_CONTROLLER_BUTTON_DPAD_UP, "Up"},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Down"},  {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Left"},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right"},
+    {SDL_CONTROLLER_BUTTON_A, "Pad.A"},
+    {SDL_CONTROLLER_BUTTON_B, "Pad.B"},
+    {SDL_CONTROLLER_BUTTON_X, "Pad.X"},
+    {SDL_CONTROLLER_BUTTON_Y, "Pad.Y"},
+    {SDL_CONTROLLER_BUTTON_BACK, "Pad.Back"},
+    {SDL_CONTROLLER_BUTTON_START, "Pad.Start"},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, "Pad.LeftStick"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, "Pad.RightStick"},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "Pad.LeftShoulder"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Pad.RightShoulder"},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, "Pad.DPadUp"},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Pad.DPadDown"},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Pad.DPadLeft"},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Pad.DPadRight"},
 };
 
 /// The game's name for a key by its place on the keyboard; empty for keys the game has no name for.
@@ -248,8 +259,10 @@ bool WindowHost::OpenDrawing(std::string& error) {
     const float scale = settings_.renderScale > 0 ? settings_.renderScale : software ? kSoftwareRenderScale : 1.0f;
     if (scene_->SetScale(scale) < 1) Log::Info("The 3D scene is drawn at " + std::to_string(int(std::lround(scene_->scale() * 100))) +
                                                "% of the window's resolution");
-    scene_->SetShadowQuality(settings_.shadows);
+    scene_->SetShadowQuality(settings_.shadows.value_or(ShadowQuality::Low));
     SetAntiAliasing(aa);
+    WindowPictureDefaults() = {ShadowQuality::Low, software ? AntiAliasing::Off : AntiAliasing::Msaa4,
+                               software ? kSoftwareRenderScale : 1.0f};
     canvas_ = std::make_unique<ImGuiCanvas>(*textures_, fonts_);
     overlay_ = std::make_unique<ImGuiOverlay>(fonts_);
     return true;
@@ -338,7 +351,8 @@ void WindowHost::Resize() {
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w <= 0 || h <= 0) return;  // minimised
     Screen::SetResolution(w, h);
-    ads::Network::Instance().SetScreen(ads::DesktopScreen(w, h));
+    ads::Network::Instance().SetScreen(ads::DesktopScreen(w, h, Canvas::uiScale()));
+    appliedUiScale_ = Canvas::uiScale();
 }
 
 // ---- The loop -----------------------------------------------------------------------
@@ -624,6 +638,8 @@ void WindowHost::ApplyDisplaySettings() {
         Log::Info(SdlError("Vsync is not available; frames are paced by the clock"));
     applied_.vsync = vsync;
     overlay_->SetShowFps(PlayerPrefs::GetInt(DisplayKeys::ShowFps, DisplayKeys::ShowFpsDefault) == 1);
+    ApplyPictureSettings();
+    if (Canvas::uiScale() != appliedUiScale_) Resize();  // the banners follow the UI scale
 }
 
 bool WindowHost::IsFullscreen() const {

@@ -10,11 +10,12 @@
 // "Left", "Right", "Space", "H", "Escape", letters and digits by their position on the
 // keyboard); the mouse and touch fingers into UiInput as pointers at screen points (a
 // press on a test ad or the consent form is theirs, not the game's); a game controller
-// into the axes "Horizontal", "Vertical", "LookX", "LookY" and keys; minimising the
+// into the axes "Horizontal", "Vertical", "LookX", "LookY" and its buttons into the keys
+// "Pad.A", "Pad.DPadUp", ... (Controls maps keys and buttons to actions); minimising the
 // window as the app going to the background; sound through SDL2_mixer; the screen as a
 // PNG for tests and checks.
 // Leaves out: full-screen mode, high-DPI scaling, tilt (there is no accelerometer),
-// several windows, remapping keys, rumble.
+// several windows, rumble.
 // SDL, OpenGL and ImGui stay inside platform/host: nothing here reaches the scripts.
 #pragma once
 
@@ -62,7 +63,7 @@ struct WindowSettings {
     float renderScale = -1;  // the 3D scene's resolution as a share of the window's
                              // (0.25..1); -1: 1, or kSoftwareRenderScale under a
                              // software renderer, whose shading pays for every pixel
-    ShadowQuality shadows = ShadowQuality::Low;  // the sun's shadows
+    std::optional<ShadowQuality> shadows;  // the sun's shadows; unset: the saved setting, else low
     bool frameStats = false;       // Run prints FrameStats' summary when it ends
     double statsWarmUpSeconds = 1;  // ... leaving out the frames of the first seconds
     long long stopAfterFrames = -1;   // Run ends after this many frames (-1: never)
@@ -125,6 +126,9 @@ public:
     std::optional<Rect> OverlayButton(std::string_view name) const;
     /// True once the player closed the window.
     bool CloseRequested() const { return quit_; }
+    /// What the 3D scene is drawn with now: the command line's choice, else the saved
+    /// setting, else the renderer's default.
+    PictureDefaults Picture() const;
 
     /// The 3D scene's edge smoothing from the next frame on (a stored graphics setting, say);
     /// returns the one used: multisampling is clamped to what the OpenGL offers.
@@ -153,6 +157,9 @@ private:
     void UpdateGamepadAxes();
     void HandOverOrbitDrag();
     void ApplyDisplaySettings();
+    /// The saved shadows, anti-aliasing and resolution scale, each unless the command
+    /// line chose it for this run (WindowPicture.cpp).
+    void ApplyPictureSettings();
     void PointerDown(int id, Vec2 point);
     void PointerMove(int id, Vec2 point);
     void PointerUp(int id, Vec2 point);
@@ -202,6 +209,8 @@ private:
         int fullscreen = -2;  // the saved values last applied; -1 none saved, -2 not read yet
         int vsync = -2;
     } applied_;
+    std::string appliedAntiAliasing_;  // the saved mode last applied or reported
+    float appliedUiScale_ = 1;         // the UI scale the banners were last sized for
     int framesSinceSettings_ = 0;      // right-button drag since the last frame, window pixels
     bool mouseInside_ = false;
     bool mouseDown_ = false;

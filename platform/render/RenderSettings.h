@@ -54,4 +54,18 @@ inline AntiAliasing MultisamplingOf(int samples) {
                                               : samples >= 2 ? AntiAliasing::Msaa2 : AntiAliasing::Off;
 }
 
+/// What the window draws with where no saved setting says otherwise: the desktop's
+/// defaults, or a software renderer's lighter ones. The window sets it as it opens; the
+/// settings screen shows it for a setting never saved.
+struct PictureDefaults {
+    ShadowQuality shadows = ShadowQuality::Low;
+    AntiAliasing antiAliasing = AntiAliasing::Msaa4;
+    float scale = 1.0f;  // the 3D scene's resolution scale
+};
+
+inline PictureDefaults& WindowPictureDefaults() {
+    static PictureDefaults defaults;
+    return defaults;
+}
+
 }  // namespace gw

@@ -3,18 +3,26 @@
 #include <cmath>
 
 #include "platform/core/Application.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace gw {
+namespace {
+float gUiScale = 1.0f;
+GW_PROCESS_RESET(UiScale) { gUiScale = 1.0f; }
+}  // namespace
+
+float Canvas::uiScale() { return gUiScale; }
+void Canvas::SetUiScale(float scale) { gUiScale = Mathf::Clamp(scale, kMinUiScale, kMaxUiScale); }
 
 float Canvas::scaleFactor() const {
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return gUiScale;
     // Blend the width and height ratios in log space, so that a screen twice as wide
     // and half as tall as the reference keeps the scale at 1 when matching halfway.
     const float logW = std::log2(float(Screen::width()) / referenceResolution.x);
     const float logH = std::log2(float(Screen::height()) / referenceResolution.y);
     const float m = Mathf::Clamp01(matchWidthOrHeight);
-    return std::exp2(logW + (logH - logW) * m);
+    return std::exp2(logW + (logH - logW) * m) * gUiScale;
 }
 
 Vec2 Canvas::size() const {

@@ -1,6 +1,7 @@
 #include "platform/ui/KeyHold.h"
 
 #include "platform/core/Application.h"
+#include "platform/core/Controls.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/PointerHandler.h"
@@ -10,19 +11,37 @@ namespace gw {
 // A key already down when the control appears does not press it: only a fresh press does.
 void KeyHold::OnEnable() {
     held_ = false;
-    stale_ = !key.empty() && Input::GetKey(key);
-    if (Text* label = keyLabel.TryGet()) label->text = key;
+    stale_ = Down();
+    ShowLabel();
+}
+
+bool KeyHold::Down() const {
+    if (const std::optional<Action> a = Controls::Find(action)) return Controls::Held(*a);
+    return !key.empty() && Input::GetKey(key);
+}
+
+bool KeyHold::WentDown() const {
+    if (const std::optional<Action> a = Controls::Find(action)) return Controls::Pressed(*a);
+    return !key.empty() && Input::GetKeyDown(key);
+}
+
+void KeyHold::ShowLabel() {
+    Text* label = keyLabel.TryGet();
+    if (!label) return;
+    const std::optional<Action> a = Controls::Find(action);
+    std::string shown = a ? Controls::KeyLabel(*a) : key;
+    if (label->text != shown) label->text = std::move(shown);
 }
 
 // A tap shorter than a frame still presses and lets go.
 void KeyHold::Update() {
-    if (key.empty()) return;
-    const bool down = Input::GetKey(key);
+    ShowLabel();
+    const bool down = Down();
     if (stale_) {
         stale_ = down;
         return;
     }
-    if (!held_ && (down || Input::GetKeyDown(key))) {
+    if (!held_ && (down || WentDown())) {
         held_ = true;
         Send(true);
     }
@@ -45,6 +64,8 @@ void KeyHold::Send(bool down) {
     }
 }
 
-GW_REGISTER(KeyHold) { type.Field("key", &KeyHold::key).Field("keyLabel", &KeyHold::keyLabel); }
+GW_REGISTER(KeyHold) {
+    type.Field("action", &KeyHold::action).Field("key", &KeyHold::key).Field("keyLabel", &KeyHold::keyLabel);
+}
 
 }  // namespace gw

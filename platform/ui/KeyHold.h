@@ -1,7 +1,8 @@
 // KeyHold: a key that works the press-and-hold control of its object, for players at a
-// keyboard or a gamepad. While `key` is held, the object's PointerHandlers hear a press
-// (pointer kKeyPointer); letting go of the key releases it. The optional `keyLabel`
-// shows the key's name on the control.
+// keyboard or a gamepad. While the `action` (a Controls action: its keys and pad button,
+// as the player mapped them) or else the plain `key` is held, the object's
+// PointerHandlers hear a press (pointer kKeyPointer); letting go releases it. The
+// optional `keyLabel` shows the key on the control, and follows a remapping.
 #pragma once
 
 #include <string>
@@ -17,6 +18,7 @@ class KeyHold : public Component {
 public:
     static constexpr int kKeyPointer = -100;  // the pointer id a key presses with
 
+    std::string action;   // a Controls action name: "BaseLeft"; wins over `key`
     std::string key;      // an Input key name: "Q", "Space", "Up"
     Ref<Text> keyLabel;   // shows `key` (optional)
 
@@ -26,6 +28,9 @@ public:
 
 private:
     void Send(bool down);
+    bool Down() const;
+    bool WentDown() const;
+    void ShowLabel();
     bool held_ = false;   // pressed by the key now
     bool stale_ = false;  // held since before the control appeared: wait for it to come up
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/KeyClick.h"
 #include "platform/ui/KeyHold.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"

@@ -72,23 +72,24 @@ TEST_F(ArmKeysTest, EachArmButtonHasAKeyShownOnItThatHoldsItsFlag) {
     panel.SetActive(true);
     std::set<std::string> keys;
     for (gw::Transform* child : panel.transform().children()) {
-        const auto* key = child->gameObject().GetComponent<gw::KeyHold>();
+        const auto* hold = child->gameObject().GetComponent<gw::KeyHold>();
         const auto* button = child->gameObject().GetComponent<ButtonsControll>();
-        ASSERT_TRUE(key && button) << child->gameObject().name;
-        keys.insert(key->key);
-        EXPECT_EQ(key->keyLabel->text, key->key) << child->gameObject().name << " shows its key";
+        ASSERT_TRUE(hold && button) << child->gameObject().name;
+        const std::optional<gw::Action> action = gw::Controls::Find(hold->action);
+        ASSERT_TRUE(action) << child->gameObject().name << " works no action";
+        const std::string key = gw::Controls::KeyLabel(*action);
+        keys.insert(key);
+        EXPECT_EQ(hold->keyLabel->text, key) << child->gameObject().name << " shows its key";
         std::vector<bool> expected(ButtonsInfo::kCount, false);
         expected[static_cast<size_t>(button->currentBtn)] = true;
-        gw::Input::SetKey(key->key, true);
+        gw::Input::SetKey(key, true);
         Frames(1);
-        EXPECT_EQ(Flags(), expected) << key->key;
-        gw::Input::SetKey(key->key, false);
+        EXPECT_EQ(Flags(), expected) << key;
+        gw::Input::SetKey(key, false);
         Frames(1);
-        EXPECT_EQ(Flags(), std::vector<bool>(ButtonsInfo::kCount, false)) << key->key << " let go";
+        EXPECT_EQ(Flags(), std::vector<bool>(ButtonsInfo::kCount, false)) << key << " let go";
     }
-    EXPECT_EQ(keys.size(), 8u) << "eight keys, none shared";
-    for (const char* driving : {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "Escape"})
-        EXPECT_EQ(keys.count(driving), 0u) << driving << " already drives or pauses";
+    EXPECT_EQ(keys, (std::set<std::string>{"Q", "E", "T", "G", "I", "K", "O", "L"})) << "eight keys, none shared";
 
     // A key already down when the buttons appear is no press.
     panel.SetActive(false);
@@ -96,6 +97,20 @@ TEST_F(ArmKeysTest, EachArmButtonHasAKeyShownOnItThatHoldsItsFlag) {
     panel.SetActive(true);
     Frames(2);
     EXPECT_FALSE(ButtonsInfo::baseLeftPressing);
+    gw::Input::SetKey("Q", false);
+    Frames(1);
+
+    // A remapped key works the button and shows on it; the old one does nothing.
+    ASSERT_TRUE(gw::Controls::Assign(gw::Action::BaseLeft, 0, "Z"));
+    Frames(1);
+    EXPECT_EQ(world.Find("Canvas/ExcivatorController/BaseLeft/Key")->GetComponent<gw::Text>()->text, "Z");
+    gw::Input::SetKey("Q", true);
+    Frames(1);
+    EXPECT_FALSE(ButtonsInfo::baseLeftPressing) << "Q no longer turns the arm";
+    gw::Input::SetKey("Q", false);
+    gw::Input::SetKey("Z", true);
+    Frames(1);
+    EXPECT_TRUE(ButtonsInfo::baseLeftPressing);
 }
 
 TEST_F(ArmKeysTest, TravelBarsFillTowardsTheLimitAndTurnRedThere) {

@@ -1,14 +1,17 @@
 // Banners never cover what the player works or reads. The game is walked from its first
 // scene through every screen state where a banner shows, in a desktop window of two
 // sizes, and at each stop every control and every text on screen is checked against the
-// rectangle of each banner slot that is shown (loaded or still loading).
+// rectangle of each banner slot that is shown (loaded or still loading), and against
+// the window's edges, at every UI scale the settings offer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "Scenes/scripts/GamePlay.h"
 #include "Scenes/scripts/LevelSelection.h"
+#include "platform/host/DisplayKeys.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/Selectable.h"
 #include "platform/sdk/ads/Network.h"
@@ -20,6 +23,7 @@ namespace {
 struct WindowSize {
     int width;
     int height;
+    float uiScale = 1;  // the player's UI scale, one of those the settings offer
 };
 
 bool Intersect(const Rect& a, const Rect& b, Rect& out) {
@@ -56,7 +60,8 @@ class BannerLayout : public MenusFixture, public ::testing::WithParamInterface<W
 protected:
     BannerLayout() {
         Screen::SetResolution(GetParam().width, GetParam().height);
-        ads::Network::Instance().SetScreen(ads::DesktopScreen(GetParam().width, GetParam().height));
+        Canvas::SetUiScale(GetParam().uiScale);
+        ads::Network::Instance().SetScreen(ads::DesktopScreen(GetParam().width, GetParam().height, GetParam().uiScale));
     }
 
     /// Every banner slot the game shows now, in screen pixels.
@@ -75,15 +80,21 @@ protected:
         EXPECT_GE(int(banners.size()), minimumBanners) << state << ": the banners this state shows";
         const std::vector<UiNode> nodes = UiLayout::Collect(world);
         std::ostringstream faults;
+        const Rect window(0, 0, float(GetParam().width), float(GetParam().height));
         for (size_t i = 0; i < nodes.size(); ++i) {
             if (!Matters(*nodes[i].object)) continue;
+            const Rect& r = nodes[i].screen;
+            if (r.xMin() < window.xMin() - 1 || r.yMin() < window.yMin() - 1 || r.xMax() > window.xMax() + 1 ||
+                r.yMax() > window.yMax() + 1)
+                faults << "\n  " << nodes[i].object->Path() << " runs off the window";
             for (const auto& [name, banner] : banners) {
                 Rect overlap;
                 if (!Intersect(nodes[i].screen, banner, overlap) || !SeenAnywhere(nodes, i, overlap)) continue;
                 faults << "\n  " << nodes[i].object->Path() << " under the " << name << " banner";
             }
         }
-        EXPECT_EQ(faults.str(), "") << state << " at " << GetParam().width << "x" << GetParam().height;
+        EXPECT_EQ(faults.str(), "") << state << " at " << GetParam().width << "x" << GetParam().height << ", UI scale "
+                                    << GetParam().uiScale;
     }
 
     /// True when some point of `area` shows node i: nothing drawn after it hides it there.
@@ -130,6 +141,11 @@ TEST_P(BannerLayout, MenusKeepEveryControlAndTitleClearOfTheBanners) {
     ExpectClear("main menu");
     Click("Canvas/Menu/SettingsButton");
     ExpectClear("main menu settings", 2);
+    Click("Canvas/Settings/ControlsButton");
+    ExpectClear("controls, driving", 2);
+    Click("Canvas/Controls/ArmPage");
+    ExpectClear("controls, the arm", 2);
+    Click("Canvas/Controls/BackButton");
     Click("Canvas/Settings/SaveButton");
     Click("Canvas/Menu/ExitButton");
     ExpectClear("exit question", 2);
@@ -206,9 +222,17 @@ TEST_P(BannerLayout, LevelScreensKeepEveryControlTitleAndTheCountdownClear) {
     ExpectClear("on foot");
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, BannerLayout, ::testing::Values(WindowSize{1280, 720}, WindowSize{1024, 768}),
+std::vector<WindowSize> WindowsAtEveryUiScale() {
+    std::vector<WindowSize> all;
+    for (const WindowSize size : {WindowSize{1280, 720}, WindowSize{1024, 768}})
+        for (float scale : DisplayKeys::kUiScales) all.push_back({size.width, size.height, scale});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BannerLayout, ::testing::ValuesIn(WindowsAtEveryUiScale()),
                          [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_ui" +
+                                    std::to_string(static_cast<int>(std::lround(info.param.uiScale * 100)));
                          });
 
 }  // namespace

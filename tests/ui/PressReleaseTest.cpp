@@ -54,6 +54,32 @@ TEST_F(PressReleaseTest, AKeyHoldsTheControlAndATapShorterThanAFrameStillPresses
     EXPECT_EQ(log.Names(), (std::vector<std::string>{down, up, down, up}));
 }
 
+TEST_F(PressReleaseTest, AnActionsKeyClicksItsButtonOncePerPressAndFollowsARemap) {
+    GameObject& horn = Widget("Horn", 100, 100, 100, 100);
+    Button& button = horn.AddComponent<Button>();
+    int clicks = 0;
+    button.onClick.AddListener([&] { ++clicks; });
+    horn.AddComponent<KeyClick>().action = "Horn";
+    const auto tap = [&](const char* key, int held) {
+        Input::SetKey(key, true);
+        Frames(held);
+        Input::SetKey(key, false);
+        Frames(1);
+    };
+    tap("H", 5);
+    EXPECT_EQ(clicks, 1) << "held, it does not repeat";
+    tap("Pad.X", 1);
+    EXPECT_EQ(clicks, 2) << "the pad's button for it";
+    button.interactable = false;
+    tap("H", 1);
+    EXPECT_EQ(clicks, 2) << "a button that is not interactable ignores its key";
+    button.interactable = true;
+    Controls::Assign(Action::Horn, 0, "J");
+    tap("H", 1);
+    tap("J", 1);
+    EXPECT_EQ(clicks, 3) << "the remapped key only";
+}
+
 TEST_F(PressReleaseTest, ControlSwitchedOffWhileHeldGetsNoRelease) {
     HoldProbe& left = Control("Left", 100, 100);
     input().Press(left.gameObject(), 3);

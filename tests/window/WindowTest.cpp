@@ -16,6 +16,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/host/DisplayKeys.h"
+#include "platform/host/PlayerSettings.h"
 #include "platform/host/WindowHost.h"
 #include "platform/render/Render.h"
 #include "platform/scene/Scene.h"
@@ -433,6 +434,49 @@ TEST_F(WindowTest, TheSavedFullScreenSettingIsAppliedWithinHalfASecond) {
     EXPECT_FALSE(full());
 }
 
+TEST_F(WindowTest, TheSavedPictureSettingsApplyWhileTheGameRuns) {
+    PlayerPrefs::SetString(DisplayKeys::Shadows, "high");
+    PlayerPrefs::SetString(DisplayKeys::AntiAliasing, "msaa2");
+    PlayerPrefs::SetFloat(DisplayKeys::RenderScale, 0.5f);
+    Frames(31);
+    EXPECT_EQ(window.Picture().shadows, ShadowQuality::High);
+    EXPECT_EQ(SamplesOf(window.Picture().antiAliasing), 2);
+    EXPECT_FLOAT_EQ(window.Picture().scale, 0.5f);
+    PlayerPrefs::SetString(DisplayKeys::Shadows, "off");
+    PlayerPrefs::SetString(DisplayKeys::AntiAliasing, "off");
+    PlayerPrefs::SetFloat(DisplayKeys::RenderScale, 1);
+    Frames(31);
+    EXPECT_EQ(window.Picture().shadows, ShadowQuality::Off);
+    EXPECT_EQ(SamplesOf(window.Picture().antiAliasing), 0);
+    EXPECT_FLOAT_EQ(window.Picture().scale, 1.0f);
+    Log::ClearCapture();
+    PlayerPrefs::SetString(DisplayKeys::AntiAliasing, "fxaa9");
+    Frames(62);
+    EXPECT_EQ(Log::CountContaining("no anti-aliasing 'fxaa9'"), 1) << "told once, and the picture stays";
+    EXPECT_EQ(SamplesOf(window.Picture().antiAliasing), 0);
+}
+
+TEST_F(WindowTest, WhatTheCommandLineChoseWinsOverTheSavedPictureSettingsForTheRun) {
+    PlayerPrefs::SetString(DisplayKeys::Shadows, "high");
+    PlayerPrefs::SetString(DisplayKeys::AntiAliasing, "msaa4");
+    PlayerPrefs::SetFloat(DisplayKeys::RenderScale, 0.5f);
+    window.Detach();
+    WindowSettings settings;
+    settings.audio = false;
+    settings.vsync = false;
+    settings.shadows = ShadowQuality::Off;  // --shadows off --msaa 0 --render-scale 0.8
+    settings.msaa = 0;
+    settings.renderScale = 0.8f;
+    std::string error;
+    ASSERT_TRUE(window.Open(settings, error)) << error;
+    window.Attach(*world);
+    Frames(31);
+    EXPECT_EQ(window.Picture().shadows, ShadowQuality::Off);
+    EXPECT_EQ(SamplesOf(window.Picture().antiAliasing), 0);
+    EXPECT_FLOAT_EQ(window.Picture().scale, 0.8f);
+    EXPECT_EQ(PlayerPrefs::GetString(DisplayKeys::Shadows, ""), "high") << "the saved choice is kept for later runs";
+}
+
 TEST_F(WindowTest, TypingIntoAnInputFieldKeepsItsLimitAndEndsWithReturn) {
     Click(ScreenRectOf("Canvas/Name").center());
     TypeText("Anaxx");
@@ -506,7 +550,7 @@ TEST_F(WindowTest, MinimisingSendsTheGameToTheBackgroundAndRestoringBringsItBack
     EXPECT_FALSE(world->ApplicationPaused());
 }
 
-TEST_F(WindowTest, AGameControllerSteersWithItsStickAndHandbrakesWithA) {
+TEST_F(WindowTest, AGameControllerSteersWithItsSticksAndItsButtonsWorkTheirActions) {
     const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
     if (index < 0) GTEST_SKIP() << "SDL cannot make a virtual game controller here: " << SDL_GetError();
@@ -515,16 +559,34 @@ TEST_F(WindowTest, AGameControllerSteersWithItsStickAndHandbrakesWithA) {
     Frames(2);  // the host opens the controller it was told about
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // pushed forward
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_RIGHTX, -32768);
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_UP, 1);
     Frames(2);
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1.0f);
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
-    EXPECT_TRUE(Input::GetKey("Space"));
+    EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), -1.0f) << "the right stick looks";
+    EXPECT_TRUE(Controls::Held(Action::Handbrake)) << "A is the hand brake";
+    EXPECT_TRUE(Controls::Held(Action::Throttle)) << "the pad's up is the throttle";
+    EXPECT_FALSE(Controls::Held(Action::Horn));
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_UP, 0);
+    Frames(2);
+    EXPECT_FALSE(Controls::Held(Action::Handbrake));
+
+    // Remapped, the button works its new action and the old one takes the swapped button.
+    ASSERT_TRUE(Controls::Assign(Action::Horn, kKeySlots, "A"));
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    Frames(2);
+    EXPECT_TRUE(Controls::Held(Action::Horn));
+    EXPECT_FALSE(Controls::Held(Action::Handbrake));
+    EXPECT_EQ(Controls::Of(Action::Handbrake).pad, "X");
+
     SDL_JoystickClose(stick);
     SDL_JoystickDetachVirtual(index);
     Frames(2);
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f) << "an unplugged controller lets go";
-    EXPECT_FALSE(Input::GetKey("Space"));
+    EXPECT_FALSE(Controls::Held(Action::Horn));
 }
 
 // ---- The SDKs on screen --------------------------------------------------------------------
@@ -590,6 +652,15 @@ TEST_F(WindowTest, ARectangleBannerIsItsSizeInPixelsAndAPressOnItReachesTheGame)
     ASSERT_TRUE(Rect(float(b.xPixels), float(b.yPixels), 300, 250).Contains(button));
     Click(button);
     EXPECT_TRUE(Object("Canvas/Panel").activeInHierarchy());
+
+    // A smaller UI scale draws the widgets and the banners smaller alike, within half a second.
+    const Rect before = ScreenRectOf("Canvas/Open");
+    PlayerSettings::SetUiScale(0.7f);
+    Frames(31);
+    const ads::BannerSnapshot small = ads::Network::Instance().Snapshot().banners.at(0);
+    EXPECT_EQ(small.widthPixels, 210);
+    EXPECT_EQ(small.heightPixels, 175);
+    EXPECT_NEAR(ScreenRectOf("Canvas/Open").width, before.width * 0.7f, 1.0f);
 }
 
 TEST_F(WindowTest, TheConsentFormWaitsForThePlayerAndTakesTheAnswerClicked) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Application.h"
+#include "platform/core/Controls.h"
 #include "platform/core/World.h"
 
 namespace gw {
@@ -13,19 +14,19 @@ std::vector<const TouchControlCanvas*> gActive;  // enabled canvases on active o
 
 void Drop(const TouchControlCanvas* c) { std::erase(gActive, c); }
 
-struct KeyBinding {
-    const char* key;
+// On foot the driving actions walk: forward, back, left and right.
+struct ActionBinding {
+    Action action;
     Vec2 direction;
 };
-constexpr KeyBinding kKeys[] = {
-    {"W", {0, 1}}, {"Up", {0, 1}},     {"S", {0, -1}},    {"Down", {0, -1}},
-    {"D", {1, 0}}, {"Right", {1, 0}},  {"A", {-1, 0}},    {"Left", {-1, 0}},
+constexpr ActionBinding kActions[] = {
+    {Action::Throttle, {0, 1}}, {Action::Brake, {0, -1}}, {Action::SteerRight, {1, 0}}, {Action::SteerLeft, {-1, 0}},
 };
 
 Vec2 KeysAndGamepad() {
     Vec2 m(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical"));
-    for (const KeyBinding& k : kKeys)
-        if (Input::GetKey(k.key)) m += k.direction;
+    for (const ActionBinding& k : kActions)
+        if (Controls::Held(k.action)) m += k.direction;
     return m;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Application.h"
+#include "platform/core/Controls.h"
 #include "platform/core/Math.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/packages/vehicle/VehicleController.h"
@@ -10,7 +11,7 @@
 namespace gw {
 
 void ChaseCamera::LateUpdate() {
-    if (Input::GetKeyDown(kCycleKey)) view = static_cast<DrivingView>((static_cast<int>(view) + 1) % 3);
+    if (Controls::Pressed(Action::Camera)) view = static_cast<DrivingView>((static_cast<int>(view) + 1) % 3);
     VehicleController* vehicle = VehicleController::ActivePlayerVehicle().TryGet();
     if (!vehicle || !vehicle->gameObject().activeInHierarchy()) return;
     const Transform& target = vehicle->transform();

@@ -16,7 +16,6 @@ enum class DrivingView { Chase, Cab, Orbit };
 class ChaseCamera : public Component {
     GW_TYPE(ChaseCamera)
 public:
-    static constexpr const char* kCycleKey = "C";
     static constexpr float kStickDegreesPerSecond = 120;
 
     Vec3 offset{0, 4, -9};     // metres behind and above the vehicle, in its own frame

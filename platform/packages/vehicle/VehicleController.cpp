@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/Application.h"
+#include "platform/core/Controls.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProcessState.h"
@@ -35,21 +36,21 @@ constexpr float kStoppedKmh = 1.0f;     // below this the brake pedal backs up i
 constexpr float kReverseShare = 0.6f;   // engine share when backing up
 constexpr float kIdleLoudness = 0.35f;  // share of the maximum engine volume at idle
 
-// The keys and what each one asks for.
-struct KeyBinding {
-    const char* key;
+// The driving actions and what each one asks for (their keys are the player's: Controls).
+struct ActionBinding {
+    Action action;
     float DriveInput::*field;
     float amount;
 };
-constexpr KeyBinding kKeys[] = {
-    {"W", &DriveInput::throttle, 1},   {"Up", &DriveInput::throttle, 1},  {"S", &DriveInput::reverse, 1},
-    {"Down", &DriveInput::reverse, 1}, {"D", &DriveInput::steer, 1},      {"Right", &DriveInput::steer, 1},
-    {"A", &DriveInput::steer, -1},     {"Left", &DriveInput::steer, -1},  {"Space", &DriveInput::handbrake, 1},
+constexpr ActionBinding kActions[] = {
+    {Action::Throttle, &DriveInput::throttle, 1}, {Action::Brake, &DriveInput::reverse, 1},
+    {Action::SteerRight, &DriveInput::steer, 1},  {Action::SteerLeft, &DriveInput::steer, -1},
+    {Action::Handbrake, &DriveInput::handbrake, 1},
 };
 
 void AddKeys(DriveInput& in) {
-    for (const KeyBinding& k : kKeys)
-        if (Input::GetKey(k.key)) in.*k.field += k.amount;
+    for (const ActionBinding& k : kActions)
+        if (Controls::Held(k.action)) in.*k.field += k.amount;
 }
 
 void AddGamepad(DriveInput& in) {

@@ -27,10 +27,10 @@ int SmartHeight(int screenHeightDp) {
 
 }  // namespace
 
-ScreenMetrics DesktopScreen(int widthPixels, int heightPixels) {
+ScreenMetrics DesktopScreen(int widthPixels, int heightPixels, float uiScale) {
     constexpr float kShortSideDp = 720.0f;
     const float shortSide = float(std::max(1, std::min(widthPixels, heightPixels)));
-    return {widthPixels, heightPixels, shortSide / kShortSideDp};
+    return {widthPixels, heightPixels, shortSide / kShortSideDp * (uiScale > 0 ? uiScale : 1.0f)};
 }
 
 int ScreenMetrics::WidthDp() const {

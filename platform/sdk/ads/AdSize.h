@@ -18,7 +18,9 @@ struct ScreenMetrics {
 
 /// A desktop window as the network's screen: its shorter side is 720 dp, so a medium
 /// rectangle is about 300x250 pixels in a 1280x720 window and grows and shrinks with it.
-ScreenMetrics DesktopScreen(int widthPixels, int heightPixels);
+/// The player's UI scale scales the density as a phone's display size does, so banners
+/// keep their size beside the game's widgets.
+ScreenMetrics DesktopScreen(int widthPixels, int heightPixels, float uiScale = 1.0f);
 
 enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 
