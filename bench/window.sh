@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The game in a window on Mesa's software renderer, as on a machine without a graphics
 # card: 1280x720 under xvfb-run, LP_NUM_THREADS=2, vsync off (groundworks --no-vsync
-# --frame-stats). The main menu runs for GW_WINDOW_SECONDS (default 10), the first level
-# for twice that, its first 8 s (the loading screen's quick frames, the opening cut-scene
-# and the first uploads) left out of the figures, so that they are the level's. Each figure
+# --frame-stats). The main menu runs for GW_WINDOW_SECONDS (default 10) after its first 7 s
+# (the loading cover), the first level for twice that, its first 8 s (the loading screen's
+# quick frames, the opening cut-scene and the first uploads) left out of the figures, so that they are the level's. Each figure
 # becomes a goal row: median frame rate and 99th percentile frame beside the same scene
 # with --msaa 4 (the 3D scene multisampled, as on a graphics card), and the level's beside
 # itself with --aa fxaa (the edge smoothing pass: its cost is reported); start-up to the first
@@ -23,7 +23,9 @@ source "$(dirname "$0")/tools/window_env.sh"
 status=0
 peak=0
 for scene in MainMenu GamePlay; do
-  run=(--scene "$scene" --seconds "$seconds")
+  # The menu after its 6 s loading cover (opaque: nothing 3D is drawn under it), so that the
+  # figures are the menu's own, with the site behind it.
+  run=(--scene "$scene" --seconds "$(awk -v s="$seconds" 'BEGIN { print s + 7 }')" --warm-up 7)
   [ "$scene" = GamePlay ] && run=(--scene "$scene" --seconds "$(awk -v s="$seconds" 'BEGIN { print 2 * s }')" --warm-up 8)
   now="$(measure "${run[@]}")"
   old="$(measure "${run[@]}" --msaa 4)"

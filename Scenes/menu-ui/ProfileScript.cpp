@@ -15,6 +15,8 @@ void ProfileScript::Start() {
     ageSlider->onValueChanged.AddListener([self] {
         if (ProfileScript* profile = self.TryGet()) profile->UpdateAgeValue();
     });
+    // The name box starts with the stored name, so that saving a new avatar does not wipe it.
+    usernameInput->SetTextWithoutNotify(PlayerPrefs::GetString(SavedKeys::Username, ""));
     AdmobAdManager::instance->ShowAdmobAdpativeBannerTop();
     StartSequence(Delay_Interstitial());
 }

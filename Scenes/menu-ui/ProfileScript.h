@@ -30,7 +30,8 @@ public:
     Ref<GameObject> Adloadingl;         // ad-loading overlay
     std::string privacyPolicyURL;       // http or https
 
-    /// Age slider 0..100 at 0, listener on it, the top banner, then Delay_Interstitial.
+    /// Age slider 0..100 at 0, listener on it, the stored name in the name box, the top
+    /// banner, then Delay_Interstitial.
     void Start() override;
     /// Stores avatar `index` (made durable) and previews it.
     void SelectAvatar(int index);

@@ -1,5 +1,6 @@
 #include "Scenes/scripts/LevelHud.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -57,6 +58,21 @@ std::string LevelHud::Report(float seconds, float metres, int bumps) {
     return text;
 }
 
+Vec2 LevelHud::MapPoint(const Vec3& world, const Vec2& size, float inset) {
+    const auto along = [&](float metres, float span) {
+        const float at = (metres + kMapMetres) / (2 * kMapMetres) * span;
+        return std::clamp(at, std::min(inset, span * 0.5f), std::max(span - inset, span * 0.5f));
+    };
+    return Vec2(along(world.x, size.x), along(world.z, size.y));
+}
+
+int LevelHud::MapHeading(const Vec3& forward) {
+    const float degrees = glm::degrees(std::atan2(forward.x, forward.z));  // clockwise from north (+z)
+    const float step = 360.0f / kMapHeadings;
+    const int index = static_cast<int>(std::floor((degrees + step * 0.5f) / step));
+    return ((index % kMapHeadings) + kMapHeadings) % kMapHeadings;
+}
+
 void LevelHud::FixedUpdate() {
     VehicleController* v = DrivenVehicle();
     if (!v) return;
@@ -86,7 +102,10 @@ void LevelHud::Update() {
         line->text = !typing && n < objectiveLines.Length() ? objectiveLines[n] : "";
     }
     if (GameObject* badge = timeBadge.TryGet()) badge->SetActive(Time::timeScale() == 0);
-    ShowTarget(Player());
+    GameObject* player = Player();
+    GameObject* target = player ? NearestTarget(player->transform().position()) : nullptr;
+    ShowTarget(player, target);
+    ShowMap(player, target);
     if (!reported_ && level.CompletePanel->activeSelf()) {
         reported_ = true;
         if (Text* report = jobReport.TryGet()) report->text = Report(GamePlay::kLevelSeconds - level.TimeLeft(), metres_, bumps_);
@@ -124,10 +143,9 @@ GameObject* LevelHud::NearestTarget(const Vec3& from) {
     return best;
 }
 
-void LevelHud::ShowTarget(GameObject* player) {
+void LevelHud::ShowTarget(GameObject* player, GameObject* target) {
     Text* text = targetText.TryGet();
     if (!text) return;
-    GameObject* target = player ? NearestTarget(player->transform().position()) : nullptr;
     if (!target) {
         text->text = "";
         return;
@@ -140,6 +158,31 @@ void LevelHud::ShowTarget(GameObject* player) {
     text->text = std::string(Arrow(degrees)) + " " + std::to_string(static_cast<int>(std::lround(metres))) + " m";
 }
 
+// The map shows while there is someone to show on it; markers sit inside its frame.
+void LevelHud::ShowMap(GameObject* player, GameObject* target) {
+    Image* frame = map.TryGet();
+    if (!frame) return;
+    frame->gameObject().SetActive(player != nullptr);
+    if (!player) return;
+    const int n = controller->selectedLevel;
+    if (n < mapPictures.Length()) frame->sprite = mapPictures[n];
+    const RectTransform* rect = frame->gameObject().GetComponent<RectTransform>();
+    if (!rect) return;
+    const Vec2 size = rect->sizeDelta;
+    const auto place = [&](RectTransform& marker, const Vec3& at) {
+        marker.anchoredPosition = MapPoint(at, size, std::max(marker.sizeDelta.x, marker.sizeDelta.y) * 0.5f);
+    };
+    if (RectTransform* marker = mapPlayer.TryGet()) {
+        place(*marker, player->transform().position());
+        if (Image* arrow = marker->gameObject().GetComponent<Image>(); arrow && mapArrows.Length() == kMapHeadings)
+            arrow->sprite = mapArrows[MapHeading(player->transform().forward())];
+    }
+    if (RectTransform* ring = mapTarget.TryGet()) {
+        ring->gameObject().SetActive(target != nullptr);
+        if (target) place(*ring, target->transform().position());
+    }
+}
+
 GW_REGISTER(LevelHud) {
     type.Field("controller", &LevelHud::controller)
         .Field("speedText", &LevelHud::speedText)
@@ -147,7 +190,12 @@ GW_REGISTER(LevelHud) {
         .Field("objectiveLines", &LevelHud::objectiveLines)
         .Field("targetText", &LevelHud::targetText)
         .Field("timeBadge", &LevelHud::timeBadge)
-        .Field("jobReport", &LevelHud::jobReport);
+        .Field("jobReport", &LevelHud::jobReport)
+        .Field("map", &LevelHud::map)
+        .Field("mapPictures", &LevelHud::mapPictures)
+        .Field("mapPlayer", &LevelHud::mapPlayer)
+        .Field("mapArrows", &LevelHud::mapArrows)
+        .Field("mapTarget", &LevelHud::mapTarget);
 }
 
 }  // namespace groundworks

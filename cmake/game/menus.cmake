@@ -8,6 +8,7 @@ list(APPEND GW_GAME_SOURCES
   "ALL Game Data/SimpleTextureDrawing.cpp"
   Scenes/scripts/BackGroundMusicController.cpp
   Scenes/scripts/MainMenu.cpp
+  Scenes/scripts/MenuBackdrop.cpp
   Scenes/scripts/VolumeController.cpp
   Scenes/scripts/loadingsec.cpp
   Scenes/scripts/splashloading.cpp

@@ -19,9 +19,9 @@
 namespace gw {
 namespace {
 
-const Color kSliderFill{0.98f, 0.72f, 0.12f, 1};
-const Color kSliderHandle{0.96f, 0.96f, 0.96f, 1};
-const Color kFieldText{0.12f, 0.12f, 0.14f, 1};
+const Color kSliderFill = skin::palette::kGold;
+const Color kSliderHandle = skin::palette::kHandle;
+const Color kFieldText = skin::palette::kFieldText;
 
 ImU32 ToImColor(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 ImTextureID ToImTexture(unsigned name) { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(name)); }
@@ -210,12 +210,13 @@ void ImGuiCanvas::DrawImage(ImDrawList& list, const GameObject& object, const Re
     const float fill = Mathf::Clamp01(image->fillAmount);
     if (c.a <= 0 || fill <= 0) return;
     const ImGuiIO& io = ImGui::GetIO();
-    const skin::Look look = skin::LookOf(r, io.DisplaySize.x, io.DisplaySize.y, IsControl(object), c.a);
+    skin::Look look = skin::LookOf(r, io.DisplaySize.x, io.DisplaySize.y, IsControl(object), c.a);
     const auto sprite = image->sprite.Lock();
     GlTextures::Look pixels;
     const unsigned texture = sprite && sprite->texture ? textures_.Get(sprite->texture, GlTextures::Edges::Clamp, &pixels) : 0;
     // A picture of one colour is that colour: a plain quad, cheaper to fill.
     const bool plain = !texture || pixels.oneColour;
+    if (!plain) look = skin::PictureLook(look, pixels.opaque);
     skin::DrawQuad(list, r, plain ? ImTextureID{} : ToImTexture(texture), ImVec2(fill, 1),
                    ToImColor(plain ? c * pixels.colour : c), look, state, io.DisplaySize.y);
 }
@@ -250,9 +251,15 @@ void ImGuiCanvas::DrawField(ImDrawList& list, const GameObject& object, const Re
     if (!field || !field->isActiveAndEnabled()) return;
     const bool editing = edit_.field.lock().get() == &object;
     const std::string& text = editing ? edit_.text : field->text();
-    const float pixels = r.height * 0.5f;
+    float pixels = r.height * 0.5f;
     ImFont* font = fonts_.For(pixels);
     if (!font || pixels < 1) return;
+    // A long name shrinks to stay whole in its box (down to half the size, then it is clipped).
+    const float room = r.width - pixels * 0.8f - 2;
+    const float fitted = skin::FitPixels(pixels, font->CalcTextSizeA(pixels, FLT_MAX, 0, text.c_str()).x, room);
+    if (fitted != pixels) {
+        if (ImFont* smaller = fonts_.For(fitted)) font = smaller, pixels = fitted;
+    }
     const float pad = pixels * 0.4f;
     const ImVec2 at(r.x + pad, r.y + (r.height - pixels) * 0.5f);
     list.PushClipRect(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), true);
@@ -268,7 +275,7 @@ void ImGuiCanvas::DrawField(ImDrawList& list, const GameObject& object, const Re
 void ImGuiCanvas::DrawText(ImDrawList& list, const GameObject& object, const Rect& r, float scale) {
     const Text* t = object.GetComponent<Text>();
     if (!t || !t->isActiveAndEnabled() || t->text.empty() || t->color.a <= 0) return;
-    float pixels = float(t->fontSize) * scale;
+    float pixels = skin::TypeSize(float(t->fontSize)) * scale;
     ImFont* font = fonts_.For(pixels);
     if (!font || pixels < 1) return;
     const std::string shown = Language::Shown(t->text);  // the player's language

@@ -14,11 +14,36 @@ constexpr ImU32 kDisabledVeil = IM_COL32(60, 64, 70, 150);
 
 float Rounding(const Rect& r, Look look, float screenHeight) {
     if (look == Look::Plain) return 0;
-    const float most = screenHeight * (look == Look::Control ? 0.022f : 0.03f);
+    const float most = screenHeight * (look == Look::Control ? 0.022f : look == Look::Picture ? 0.006f : 0.03f);
     return std::min(most, std::min(r.width, r.height) * 0.5f);
 }
 
+// Linear light of one sRGB channel.
+float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+
+float Luminance(const Color& c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
+
 }  // namespace
+
+float TypeSize(float units) {
+    static constexpr float kSteps[] = {kCaption, kBody, kHeading, kTitle};
+    float best = kSteps[0];
+    for (float step : kSteps)  // nearest as a ratio: the boundaries lie at the steps' geometric means
+        if (units > 0 && std::abs(std::log(units / step)) < std::abs(std::log(units / best))) best = step;
+    return best;
+}
+
+float FitPixels(float pixels, float width, float room) {
+    if (width <= room || width <= 0) return pixels;
+    return std::max(pixels * std::max(room, 0.0f) / width, pixels * 0.5f);
+}
+
+float ContrastRatio(const Color& a, const Color& b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+ImU32 ToU32(const Color& c, float alpha) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * alpha)); }
 
 Look LookOf(const Rect& r, float screenWidth, float screenHeight, bool control, float alpha) {
     if (control) return Look::Control;
@@ -27,6 +52,11 @@ Look LookOf(const Rect& r, float screenWidth, float screenHeight, bool control, 
     const bool edgeToEdge = r.width >= screenWidth * 0.99f || r.height >= screenHeight * 0.99f;
     const bool large = std::min(r.width, r.height) >= screenHeight * 0.06f;
     return !fullScreen && !edgeToEdge && large && alpha >= 0.9f ? Look::Panel : Look::Plain;
+}
+
+Look PictureLook(Look look, bool opaque) {
+    if (look != Look::Panel) return look;
+    return opaque ? Look::Picture : Look::Plain;
 }
 
 void DrawQuad(ImDrawList& list, const Rect& r, ImTextureID texture, ImVec2 uvMax, ImU32 colour, Look look,
@@ -51,8 +81,8 @@ void DrawWheel(ImDrawList& list, const Rect& r, float turn, float alpha) {
     const ImVec2 c(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
     const float radius = std::min(r.width, r.height) * 0.42f;
     const float thick = radius * 0.16f;
-    const ImU32 rim = ImGui::ColorConvertFloat4ToU32(ImVec4(0.12f, 0.13f, 0.15f, alpha));
-    const ImU32 grip = ImGui::ColorConvertFloat4ToU32(ImVec4(0.98f, 0.72f, 0.12f, alpha));
+    const ImU32 rim = ToU32(palette::kWheelRim, alpha);
+    const ImU32 grip = ToU32(palette::kGold, alpha);
     const float angle = turn * 2.356f;  // radians; 0 is upright
     list.AddCircle(ImVec2(c.x + 2, c.y + 3), radius, kShadow, 48, thick);
     list.AddCircle(c, radius, rim, 48, thick);

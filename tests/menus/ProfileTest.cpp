@@ -74,6 +74,15 @@ TEST_F(ProfileTest, EmptyNameIsStoredAndShownInsteadOfGuest) {
     EXPECT_EQ(TextOf("Canvas/Menu/Name"), "");
 }
 
+TEST_F(ProfileTest, TheNameBoxStartsWithTheStoredNameAndSavingKeepsIt) {
+    PlayerPrefs::SetString(SavedKeys::Username, "Ana Maria");
+    OpenProfile();
+    EXPECT_EQ(Get<InputField>("Canvas/Profile/Name").text(), "Ana Maria");
+    Click("Canvas/Profile/Avatars/Avatar1");
+    Click("Canvas/Profile/SaveButton");
+    EXPECT_EQ(PlayerPrefs::GetString(SavedKeys::Username, "(absent)"), "Ana Maria") << "picking an avatar and saving";
+}
+
 TEST_F(ProfileTest, LeavingWithoutSavingKeepsTheStoredNameButNotThePicks) {
     PlayerPrefs::SetString(SavedKeys::Username, "Ana");
     OpenProfile();

@@ -40,8 +40,10 @@ bool IsUnder(const GameObject& object, const GameObject& ancestor) {
     return false;
 }
 
-/// What the player works (buttons, sliders, fields, press-and-hold controls) or reads.
+/// What the player works (buttons, sliders, fields, press-and-hold controls) or reads,
+/// the level's map among what is read.
 bool Matters(const GameObject& o) {
+    if (o.GetComponent<Image>() && o.Path() == "Canvas/Map") return true;
     for (const auto& c : o.components()) {
         if (!c->isActiveAndEnabled()) continue;
         if (dynamic_cast<const Selectable*>(c.get()) || dynamic_cast<const PointerHandler*>(c.get())) return true;
@@ -174,6 +176,7 @@ TEST_P(BannerLayout, LevelScreensKeepEveryControlTitleAndTheCountdownClear) {
     ExpectClear("driving, the objective typing");
     GameSeconds(9);
     ExpectClear("driving");
+    EXPECT_TRUE(Active("Canvas/Map")) << "the level's map is among what is checked";
 
     Click("Canvas/SettingsButton");
     ExpectClear("level settings, loading", 2);

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -40,6 +41,10 @@ protected:
         WindowSettings settings;
         settings.audio = false;
         settings.vsync = false;
+        // GW_WINDOW_SHOTS_SIZE=1024x768 tours (and shoots) a window of another size.
+        if (const char* size = std::getenv("GW_WINDOW_SHOTS_SIZE"); size && *size)
+            if (std::sscanf(size, "%dx%d", &settings.width, &settings.height) != 2)
+                GTEST_SKIP() << "GW_WINDOW_SHOTS_SIZE takes WIDTHxHEIGHT, not '" << size << "'";
         std::string error;
         if (!window.Open(settings, error)) GTEST_SKIP() << "cannot open a window here: " << error;
         data = std::filesystem::temp_directory_path() / ("gw-window-tour-" + std::to_string(getpid()));
