@@ -149,6 +149,15 @@ class Level:
                 w, L = mf["fields"].get("size", [7, 10, 1])[:2]
                 d = (math.sin(yaw) * L / 2, math.cos(yaw) * L / 2)
                 self.segments.append(((world[0] - d[0], world[2] - d[1]), (world[0] + d[0], world[2] + d[1]), w / 2))
+        # What stands in every level: the loaders where they park and where they roll
+        # to, and the goods the drop-off shows.
+        for spec in LOADERS.values():
+            yaw = math.radians(spec["yaw"])
+            for k in (0.0, 0.5, 1.0):
+                roll = spec["roll"] * k
+                self.spots.append(((spec["at"][0] + math.sin(yaw) * roll, spec["at"][2] + math.cos(yaw) * roll), 3.5))
+        goods = scene.find("props").data["transform"]["position"]
+        self.spots.append(((goods[0], goods[2]), 5.0))
         for id_ in (f"start{index}", f"pick{index}", f"drop{index}"):
             p = scene.find(id_).data["transform"]["position"]
             self.spots.append(((p[0], p[2]), 4.0))
@@ -229,7 +238,7 @@ PROPS = {
 # Each level's site, placed in this order where there is room (the biggest first).
 LEVEL_PROPS = ["building", "crane", "cabin", "toilet", "toilet", "container", "container", "pipes", "pallet",
                "pallet", "sand", "gravel", "soil", "lamp", "lamp", "lamp", "lamp", "sign", "sign", "sign",
-               "rock", "rock", "rock", "rock"] + ["grass"] * 14
+               "rock", "rock", "rock", "rock"] + ["grass"] * 8
 
 
 def prop_objects(kind, id_, parent, x, z, yaw, y=0.0, scale=None):
@@ -294,7 +303,8 @@ def dress_level(level, rnd):
 
 
 def dress_shared(levels, rnd):
-    """The berms' fences and the country round the site, the same for every level."""
+    """The berms' fences either side of their middles, the gate and the trees and rocks
+    round the site: the same for every level."""
     out = [{"id": BLOCK, "name": "SiteDressing", "// ": "Written by tools/scenes/dress_site.py down to the first level root: edit that script and run it again."}]
     # Fence panels along the top of each berm, in runs either side of the middle.
     berm = levels[0].root
@@ -305,7 +315,7 @@ def dress_shared(levels, rnd):
             top = world[1] + box["fields"]["size"][1] / 2
     k = 0
     for side, (ax, az, yaw) in enumerate([(0, 96, 90), (0, -96, 90), (96, 0, 0), (-96, 0, 0)]):
-        for i in range(-9, 10):
+        for i in range(-5, 6):
             if abs(i) < 2 and side == 1:
                 continue  # the gate's gap
             along = i * 3.5
@@ -315,24 +325,19 @@ def dress_shared(levels, rnd):
             k += 1
     out.append(instance("siteGate", "Gate.glb", BLOCK, at=(0, top, -96), rot=(0, 0, 0)))
     # Trees, rocks and grass outside the berms.
-    for i in range(56):
+    for i in range(36):
         a = rnd.uniform(0, 2 * math.pi)
         d = rnd.uniform(104, 150)
         x, z = d * math.sin(a), d * math.cos(a)
         kind = "PineTree.glb" if i % 3 == 0 else "Tree.glb"
         s = rnd.uniform(0.8, 1.6)
         out.append(instance(f"tree{i}", kind, BLOCK, at=(x, -0.1, z), rot=(0, rnd.uniform(0, 360), 0), scale=(s, s, s)))
-    for i in range(16):
+    for i in range(10):
         a = rnd.uniform(0, 2 * math.pi)
         d = rnd.uniform(100, 125)
         s = rnd.uniform(1.0, 2.5)
         out.append(instance(f"outerRock{i}", "Rock.glb", BLOCK, at=(d * math.sin(a), -0.1, d * math.cos(a)),
                             rot=(0, rnd.uniform(0, 360), 0), scale=(s, s * 0.8, s)))
-    for i in range(24):
-        a = rnd.uniform(0, 2 * math.pi)
-        d = rnd.uniform(99, 112)
-        out.append(instance(f"outerGrass{i}", "GrassTuft.glb", BLOCK, at=(d * math.sin(a), -0.1, d * math.cos(a)),
-                            rot=(0, rnd.uniform(0, 360), 0), scale=(2, 2, 2)))
     return out
 
 
