@@ -16,10 +16,12 @@ roads, its trigger volumes and its obstacles, inside the berms and on level grou
 on the berms, the trees, rocks and grass outside them) is placed once, outside the
 level roots. Randomness is seeded: the same scene gives the same dressing.
 """
+import json
 import math
 import os
 import random
 import re
+import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -98,6 +100,102 @@ def instance(id_, model, parent, name=None, at=None, rot=None, scale=None, objec
     return o
 
 
+# ---- What a model covers ------------------------------------------------------------
+
+REACH = 2.5  # metres: what starts higher than this above a prop's foot no vehicle hits
+
+
+def _quat_matrix(q):
+    x, y, z, w = q
+    return [[1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)],
+            [2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)],
+            [2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)]]
+
+
+def _pitch_matrix(degrees):
+    a = math.radians(degrees)
+    return [[1, 0, 0], [0, math.cos(a), -math.sin(a)], [0, math.sin(a), math.cos(a)]]
+
+
+def _mul(a, b):
+    return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+
+
+_GLB = {}
+
+
+def _glb(model):
+    if model not in _GLB:
+        with open(os.path.join(ROOT, "Resources", "Models", model), "rb") as f:
+            data = f.read()
+        size = struct.unpack("<I", data[12:16])[0]
+        _GLB[model] = json.loads(data[20:20 + size])
+    return _GLB[model]
+
+
+def model_box(model, pitches=None):
+    """The box round a model's meshes that start within REACH of the ground, in the
+    game's axes: (min, max). `pitches` turns nodes by name about x (overrides)."""
+    doc = _glb(model)
+    nodes = doc["nodes"]
+    lo, hi = [1e9] * 3, [-1e9] * 3
+    parts = []
+
+    def visit(index, rot, at):
+        node = nodes[index]
+        r = _quat_matrix(node.get("rotation", [0, 0, 0, 1]))
+        if pitches and node.get("name") in pitches:
+            r = _pitch_matrix(pitches[node["name"]])
+        sc = node.get("scale", [1, 1, 1])
+        r = [[r[i][j] * sc[j] for j in range(3)] for i in range(3)]
+        t = node.get("translation", [0, 0, 0])
+        here = [at[i] + sum(rot[i][k] * t[k] for k in range(3)) for i in range(3)]
+        m = _mul(rot, r)
+        if "mesh" in node:
+            plo, phi = [1e9] * 3, [-1e9] * 3
+            for prim in doc["meshes"][node["mesh"]]["primitives"]:
+                acc = doc["accessors"][prim["attributes"]["POSITION"]]
+                for corner in range(8):
+                    p = [acc["max"][i] if corner >> i & 1 else acc["min"][i] for i in range(3)]
+                    w = [here[i] + sum(m[i][k] * p[k] for k in range(3)) for i in range(3)]
+                    w[0] = -w[0]  # glTF's x points the other way
+                    plo = [min(a, b) for a, b in zip(plo, w)]
+                    phi = [max(a, b) for a, b in zip(phi, w)]
+            parts.append((plo, phi))
+        for c in node.get("children", []):
+            visit(c, m, here)
+
+    for root in doc["scenes"][doc.get("scene", 0)]["nodes"]:
+        visit(root, [[1, 0, 0], [0, 1, 0], [0, 0, 1]], [0, 0, 0])
+    for plo, phi in parts:
+        if plo[1] > REACH:
+            continue
+        lo = [min(a, b) for a, b in zip(lo, plo)]
+        hi = [max(a, b) for a, b in zip(hi, phi)]
+    return lo, hi
+
+
+def group_box(pieces):
+    """The box round several models: (model, position, yaw in 0/90/180/270, pitches)."""
+    lo, hi = [1e9] * 3, [-1e9] * 3
+    for model, at, yaw, pitches in pieces:
+        mlo, mhi = model_box(model, pitches)
+        for corner in range(8):
+            p = [mhi[i] if corner >> i & 1 else mlo[i] for i in range(3)]
+            a = math.radians(yaw)
+            q = [p[0] * math.cos(a) + p[2] * math.sin(a), p[1], -p[0] * math.sin(a) + p[2] * math.cos(a)]
+            q = [q[i] + at[i] for i in range(3)]
+            lo = [min(x, y) for x, y in zip(lo, q)]
+            hi = [max(x, y) for x, y in zip(hi, q)]
+    return lo, hi
+
+
+def box_collider(lo, hi, scale=(1, 1, 1)):
+    size = [round((b - a) * k, 3) for a, b, k in zip(lo, hi, scale)]
+    centre = [round((a + b) / 2 * k, 3) + 0.0 for a, b, k in zip(lo, hi, scale)]
+    return {"type": "BoxCollider", "fields": {"size": size, "center": centre}}
+
+
 # ---- Geometry of a level -----------------------------------------------------------
 
 def seg_dist(p, a, b):
@@ -125,11 +223,16 @@ class Level:
         self.spots = []     # (centre, radius)
         self.mounds = []
         waypoints = []
+        walkers = []
         start = scene.find(f"start{index}")
         for node, world in walk_world(root):
             name = node.data.get("name", "")
             if re.fullmatch(r"W\d\d", name):
                 waypoints.append((int(name[1:]), world))
+            if comp(node.data, "CharacterController"):
+                walkers.append((world[0], world[2]))
+            if "Arrow" in name and node.parent is root:
+                self.spots.append(((world[0], world[2]), 3.0))
             tc = comp(node.data, "TerrainCollider")
             if tc:
                 f = tc.get("fields", {})
@@ -166,6 +269,11 @@ class Level:
         self.route = route
         for a, b in zip(route, route[1:]):
             self.segments.append((a, b, 0.0))
+        # A worker on foot sets out from where it stands, to the truck or the first point.
+        for w in walkers:
+            self.segments.append((w, route[0], 0.0))
+            if len(route) > 1:
+                self.segments.append((w, route[1], 0.0))
 
     def height(self, x, z):
         h = 0.0
@@ -217,23 +325,23 @@ def walk_world(node, origin=(0.0, 0.0, 0.0), yaw=0.0):
 
 # ---- The props ---------------------------------------------------------------------
 
-# name: (model, footprint radius, collider size and centre or None, yaw towards the route)
+# name: (model, footprint radius, solid (a vehicle hits it), yaw towards the route)
 PROPS = {
-    "cabin": ("SiteCabin.glb", 3.4, ([2.6, 2.7, 6.1], [0, 1.35, 0]), True),
-    "toilet": ("PortableToilet.glb", 0.9, ([1.15, 2.35, 1.15], [0, 1.17, 0]), True),
-    "container": ("Container.glb", 3.3, ([2.44, 2.6, 6.1], [0, 1.3, 0]), False),
-    "crane": ("TowerCrane.glb", 3.6, ([5, 1, 5], [0, 0.5, 0]), False),
-    "building": ("BuildingFrame.glb", 7.5, ([12, 9.9, 8], [0, 4.95, 0]), True),
-    "lamp": ("FloodLight.glb", 0.6, ([0.8, 4.3, 0.8], [0, 2.15, 0]), True),
-    "sign": ("SiteSign.glb", 0.9, ([1.7, 2.0, 0.2], [0, 1.0, 0]), True),
-    "pipes": ("PipeStack.glb", 1.7, ([1.4, 1.3, 3.0], [0, 0.65, 0]), False),
-    "pallet": ("BrickPallet.glb", 0.8, ([1.2, 0.7, 0.8], [0, 0.35, 0]), False),
-    "sand": ("SandPile.glb", 1.6, None, False),
-    "gravel": ("GravelPile.glb", 1.8, None, False),
-    "soil": ("SoilPile.glb", 1.8, None, False),
-    "rock": ("Rock.glb", 0.8, ([1.4, 0.6, 1.1], [0, 0.3, 0]), False),
-    "grass": ("GrassTuft.glb", 0.3, None, False),
-    "cone": ("TrafficCone.glb", 0.25, None, False),
+    "cabin": ("SiteCabin.glb", 3.4, True, True),
+    "toilet": ("PortableToilet.glb", 0.9, True, True),
+    "container": ("Container.glb", 3.3, True, False),
+    "crane": ("TowerCrane.glb", 3.6, True, False),
+    "building": ("BuildingFrame.glb", 7.8, True, True),
+    "lamp": ("FloodLight.glb", 0.6, True, True),
+    "sign": ("SiteSign.glb", 0.9, True, True),
+    "pipes": ("PipeStack.glb", 1.7, True, False),
+    "pallet": ("BrickPallet.glb", 0.8, True, False),
+    "sand": ("SandPile.glb", 1.6, False, False),
+    "gravel": ("GravelPile.glb", 1.8, False, False),
+    "soil": ("SoilPile.glb", 1.8, False, False),
+    "rock": ("Rock.glb", 0.8, True, False),
+    "grass": ("GrassTuft.glb", 0.3, False, False),
+    "cone": ("TrafficCone.glb", 0.25, False, False),
 }
 # Each level's site, placed in this order where there is room (the biggest first).
 LEVEL_PROPS = ["building", "crane", "cabin", "toilet", "toilet", "container", "container", "pipes", "pallet",
@@ -242,21 +350,17 @@ LEVEL_PROPS = ["building", "crane", "cabin", "toilet", "toilet", "container", "c
 
 
 def prop_objects(kind, id_, parent, x, z, yaw, y=0.0, scale=None):
-    model, _, collider, _ = PROPS[kind]
-    out = []
-    if collider:
-        k = scale or (1, 1, 1)
-        collider = ([round(a * b, 3) for a, b in zip(collider[0], k)], [round(a * b, 3) for a, b in zip(collider[1], k)])
-        holder = {"id": id_, "name": kind.capitalize(), "parent": parent,
-                  "transform": {"position": r3((x, y, z)), "rotation": r3((0, yaw, 0))},
-                  "components": [{"type": "BoxCollider", "fields": {"size": collider[0], "center": collider[1]}}]}
-        if not yaw:
-            del holder["transform"]["rotation"]
-        out.append(holder)
-        out.append(instance(id_ + "Model", model, id_, name="Model", scale=scale))
-    else:
-        out.append(instance(id_, model, parent, at=(x, y, z), rot=(0, yaw, 0), scale=scale))
-    return out
+    """A prop: a solid one is an object with the collider round its model (the model its
+    child), anything else just the model."""
+    model, _, solid, _ = PROPS[kind]
+    if not solid:
+        return [instance(id_, model, parent, at=(x, y, z), rot=(0, yaw, 0), scale=scale)]
+    holder = {"id": id_, "name": kind.capitalize(), "parent": parent,
+              "transform": {"position": r3((x, y, z)), "rotation": r3((0, yaw, 0))},
+              "components": [box_collider(*model_box(model), scale or (1, 1, 1))]}
+    if not yaw:
+        del holder["transform"]["rotation"]
+    return [holder, instance(id_ + "Model", model, id_, name="Model", scale=scale)]
 
 
 def dress_level(level, rnd):
@@ -475,13 +579,34 @@ def dress_obstacles(scene, i):
         box = comp(data, "BoxCollider")
         y = data["transform"]["position"][1]
         if kind == "pipes":
-            box["fields"] = {"size": [2.8, 1.3, 3.0], "center": [0, 0.65 - y, 0]}
-            out += [instance(f"{node.id}Model{k}", "PipeStack.glb", node.id, at=(x, -y, 0)) for k, x in enumerate((-0.7, 0.7))]
+            pieces = [("PipeStack.glb", (x, -y, 0), 0, None) for x in (-0.7, 0.7)]
         else:
-            box["fields"] = {"size": [0.5, 0.85, 3.0], "center": [0, 0.425 - y, 0]}
-            out += [instance(f"{node.id}Model{k}", "Barrier.glb", node.id, at=(0, -y, z)) for k, z in enumerate((-0.75, 0.75))]
-            out += [instance(f"{node.id}Cone{k}", "TrafficCone.glb", node.id, at=(0, -y, z)) for k, z in enumerate((-1.75, 1.75))]
+            pieces = [("Barrier.glb", (0, -y, z), 0, None) for z in (-0.75, 0.75)]
+            pieces += [("TrafficCone.glb", (0, -y, z), 0, None) for z in (-1.75, 1.75)]
+        box["fields"] = box_collider(*group_box(pieces))["fields"]
+        for k, (model, at, _, _) in enumerate(pieces):
+            out.append(instance(f"{node.id}{'Cone' if 'Cone' in model else 'Model'}{k}", model, node.id, at=at))
         node.set(data)
+    return out
+
+
+# The on-foot level's broken machines are wheel loaders standing with their bucket down,
+# each turned so that its side faces the way the worker comes.
+BROKEN = {"machine7_0": 0, "machine7_1": 90}
+
+
+def dress_broken_machines(scene):
+    out = []
+    for id_, yaw in BROKEN.items():
+        node = scene.find(id_)
+        data = without(node.data, "MeshFilter", "MeshRenderer")
+        y = data["transform"]["position"][1]
+        data["transform"]["rotation"] = [0, yaw, 0]
+        pitches = {"LoaderArms": 14, "LoaderBucket": -10}
+        comp(data, "BoxCollider")["fields"] = box_collider(*group_box([("WheelLoader.glb", (0, -y, 0), 0, pitches)]))["fields"]
+        node.set(data)
+        out.append(instance(f"{id_}Model", "WheelLoader.glb", id_, name="Model", at=(0, -y, 0),
+                            objects={name: {"transform": {"rotation": [pitch, 0, 0]}} for name, pitch in pitches.items()}))
     return out
 
 
@@ -531,6 +656,7 @@ def main(argv):
     block += dress_excavator(scene)
     for i in range(LEVELS):
         block += dress_obstacles(scene, i)
+    block += dress_broken_machines(scene)
     block += dress_markers(scene)
     block += dress_props(scene)
     levels = [Level(scene, i) for i in range(LEVELS)]
