@@ -17,17 +17,12 @@
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
-#include "Scenes/scripts/LevelSelection.h"
+#include "bench/GamePlayScene.h"
 #include "bench/Goals.h"
-#include "platform/core/Core.h"
 #include "platform/render/Render.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Model.h"
-#include "platform/scene/Scene.h"
-#include "platform/sdk/Sdk.h"
-#include "platform/sdk/SdkSystem.h"
-#include "platform/store/Store.h"
 
 namespace gw {
 namespace {
@@ -77,25 +72,13 @@ double Ms(std::chrono::steady_clock::time_point since) {
 
 void BM_LevelArt(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    ResetProcessState();
-    Log::SetEcho(false);
-    PlayerPrefs::ResetForTests();
-    sdk::Reset();
-    Resources::ClearCache();
-    Assets::SetRoot(GW_SOURCE_DIR);
     std::ifstream in(std::string(GW_SOURCE_DIR) + "/Scenes/GamePlay.scene.json");
     const nlohmann::json scene = nlohmann::json::parse(in, nullptr, true, true);
     const std::set<std::string> models = LevelModels(scene, level);
     {
         World world;
-        world.System<SdkSystem>();
-        const Loaded<BuildSettings> build = SceneManager::ReadBuildSettings();
-        if (!build.value) return state.SkipWithError(build.error.c_str());
-        groundworks::LevelSelection::LevelNO = level;
-        if (!build.value->startupResource.empty())
-            if (Ref<Prefab> startup = Resources::Load(build.value->startupResource)) Instantiate(startup);
-        const LoadResult loaded = SceneManager::LoadSceneNow(world, "GamePlay");
-        if (!loaded) return state.SkipWithError(loaded.error.c_str());
+        if (const std::string error = bench::OpenGamePlay(world, level); !error.empty())
+            return state.SkipWithError(error.c_str());
         for (int i = 0; i < 60; ++i) world.Tick(1.0 / 60);  // the level is switched on by now
 
         const RenderFrame frame = world.System<RenderSystem>().BuildFrame();
@@ -131,9 +114,7 @@ void BM_LevelArt(benchmark::State& state) {
         state.counters["read ms"] = readMs / static_cast<double>(state.iterations());
         world.DestroySceneObjects();
     }
-    sdk::Reset();
-    PlayerPrefs::ResetForTests();
-    Assets::SetRoot("");
+    bench::CloseGamePlay();
 }
 BENCHMARK(BM_LevelArt)->DenseRange(0, kLevels - 1)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -24,9 +24,9 @@ trap 'rm -rf "$data"' EXIT
 shots=(
   "main-menu|--scene MainMenu|4"
   "truck-level|--autoplay --level 0|30"
-  "cut-scene|--autoplay --level 2|21"
-  "excavator|--autoplay --level 9|62"
-  "worker-on-foot|--autoplay --level 7|24"
+  "cut-scene|--autoplay --level 2|23.5"
+  "excavator|--autoplay --level 9|46"
+  "worker-on-foot|--autoplay --level 7|20"
 )
 
 status=0

@@ -51,9 +51,9 @@ DUST = {"type": "ParticleSystem", "fields": {
     "startSize": 0.5, "endSize": 2.2, "startColor": [0.86, 0.74, 0.52, 0.55], "endColor": [0.8, 0.72, 0.58, 0.0],
     "space": "World", "seed": 7, "maxParticles": 160}}
 SPILL = {"type": "ParticleSystem", "fields": {
-    "rate": 40, "burst": 10, "lifetime": 1.1, "startSpeed": 0.8, "coneAngle": 40, "gravity": 4.0,
-    "startSize": 0.35, "endSize": 1.1, "startColor": [0.62, 0.56, 0.48, 0.8], "endColor": [0.7, 0.64, 0.55, 0.0],
-    "space": "World", "seed": 3, "maxParticles": 120}}
+    "rate": 70, "burst": 30, "lifetime": 1.3, "startSpeed": 1.2, "coneAngle": 60, "gravity": 3.0,
+    "startSize": 0.45, "endSize": 1.6, "startColor": [0.55, 0.5, 0.44, 0.9], "endColor": [0.72, 0.66, 0.56, 0.0],
+    "space": "World", "seed": 3, "maxParticles": 160}}
 
 MARKERS = {"PickTrigger": [0.2, 0.5, 0.95, 1], "PickTrigger2": [0.2, 0.5, 0.95, 1],
            "PickTrigger3": [0.2, 0.5, 0.95, 1], "DropTrigger": [0.95, 0.5, 0.1, 1],
@@ -485,10 +485,21 @@ def dress_truck(scene, i):
 # The wheel loaders park beside the truck's pick-up place and, in the cut-scene, roll up
 # to the bed, lift, tip the bucket over it and back off. Where each parks, the way it
 # faces, and how far it rolls to reach the bed.
+# Each cut-scene's camera stands off the truck's other side, looking at the bed.
 LOADERS = {
-    "loader1": {"at": (-15.8, 0, 17.6), "yaw": 180, "roll": 4.2},
-    "loader2": {"at": (24.6, 0, 11.2), "yaw": -90, "roll": 4.2},
+    "loader1": {"at": (-15.8, 0, 17.6), "yaw": 180, "roll": 4.2,
+                "camera": "lifterCamera", "eye": (-25.5, 6.5, 3.5), "look": (-16.0, 2.0, 12.0)},
+    "loader2": {"at": (24.6, 0, 11.2), "yaw": -90, "roll": 4.2,
+                "camera": "lifterCamera1", "eye": (24.5, 6.5, 0.5), "look": (19.0, 2.0, 11.5)},
 }
+
+
+def look_at(eye, target):
+    """The Euler turn (pitch down, yaw) of a camera at `eye` looking at `target`."""
+    dx, dy, dz = (target[i] - eye[i] for i in range(3))
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
+    return [round(pitch, 2), round(yaw, 2), 0]
 
 
 def dress_loader(scene, id_):
@@ -520,6 +531,10 @@ def dress_loader(scene, id_):
     comps.append({"type": "BoxCollider", "fields": {"size": [2.3, 2.6, 4.4], "center": [0, 1.3, -0.2]}})
     data["components"] = comps
     node.set(data)
+    camera = scene.find(spec["camera"])
+    view = dict(camera.data)
+    view["transform"] = {"position": r3(spec["eye"]), "rotation": look_at(spec["eye"], spec["look"])}
+    camera.set(view)
     return [instance(f"{id_}Model", "WheelLoader.glb", id_, name="Model"),
             {"id": f"{id_}Spill", "name": "Spill", "parent": f"{id_}Model/LoaderBucket", "active": False,
              "transform": {"position": [0, -0.2, 0.5]}, "components": [SPILL]}]
