@@ -22,10 +22,10 @@ trap 'rm -rf "$data"' EXIT
 
 # name, the game's options, the second of the shot
 shots=(
-  "main-menu|--scene MainMenu|4"
+  "main-menu|--scene MainMenu|9"
   "truck-level|--autoplay --level 0|30"
   "cut-scene|--autoplay --level 2|23.5"
-  "excavator|--autoplay --level 9|46"
+  "excavator|--autoplay --level 9|55"
   "worker-on-foot|--autoplay --level 7|20"
 )
 

@@ -15,6 +15,10 @@ roads, its trigger volumes and its obstacles, inside the berms and on level grou
 (where the level's mounds have no height). What stands around every level (the fences
 on the berms, the trees, rocks and grass outside them) is placed once, outside the
 level roots. Randomness is seeded: the same scene gives the same dressing.
+
+What a vehicle can hit gets a box collider made from the model files' own bounds (the
+meshes that start within REACH of the ground: a crane's jib is out of reach), so that
+it is hit where it is drawn; rebuild the models first when they change.
 """
 import json
 import math
@@ -341,12 +345,16 @@ PROPS = {
     "soil": ("SoilPile.glb", 1.8, False, False),
     "rock": ("Rock.glb", 0.8, True, False),
     "grass": ("GrassTuft.glb", 0.3, False, False),
-    "cone": ("TrafficCone.glb", 0.25, False, False),
 }
 # Each level's site, placed in this order where there is room (the biggest first).
 LEVEL_PROPS = ["building", "crane", "cabin", "toilet", "toilet", "container", "container", "pipes", "pallet",
                "pallet", "sand", "gravel", "soil", "lamp", "lamp", "lamp", "lamp", "sign", "sign", "sign",
                "rock", "rock", "rock", "rock"] + ["grass"] * 8
+
+
+# The tower crane's thin lattice would stripe the ground with shadow 40 m long: it casts none.
+SHADOWLESS = {"TowerCrane.glb": ("Slewing", "Trolley", "Hook")}
+NO_SHADOW = {"MeshRenderer.castShadows": False}
 
 
 def prop_objects(kind, id_, parent, x, z, yaw, y=0.0, scale=None):
@@ -360,7 +368,11 @@ def prop_objects(kind, id_, parent, x, z, yaw, y=0.0, scale=None):
               "components": [box_collider(*model_box(model), scale or (1, 1, 1))]}
     if not yaw:
         del holder["transform"]["rotation"]
-    return [holder, instance(id_ + "Model", model, id_, name="Model", scale=scale)]
+    model_obj = instance(id_ + "Model", model, id_, name="Model", scale=scale)
+    if model in SHADOWLESS:
+        model_obj["overrides"]["fields"] = NO_SHADOW
+        model_obj["overrides"]["objects"] = {node: {"fields": NO_SHADOW} for node in SHADOWLESS[model]}
+    return [holder, model_obj]
 
 
 def dress_level(level, rnd):
@@ -485,12 +497,12 @@ def dress_truck(scene, i):
 # The wheel loaders park beside the truck's pick-up place and, in the cut-scene, roll up
 # to the bed, lift, tip the bucket over it and back off. Where each parks, the way it
 # faces, and how far it rolls to reach the bed.
-# Each cut-scene's camera stands off the truck's other side, looking at the bed.
+# Each cut-scene's camera stands beside the loader, seeing its arms lift over the bed.
 LOADERS = {
     "loader1": {"at": (-15.8, 0, 17.6), "yaw": 180, "roll": 4.2,
-                "camera": "lifterCamera", "eye": (-25.5, 6.5, 3.5), "look": (-16.0, 2.0, 12.0)},
+                "camera": "lifterCamera", "eye": (-25.0, 5.5, 16.5), "look": (-16.0, 2.0, 11.5)},
     "loader2": {"at": (24.6, 0, 11.2), "yaw": -90, "roll": 4.2,
-                "camera": "lifterCamera1", "eye": (24.5, 6.5, 0.5), "look": (19.0, 2.0, 11.5)},
+                "camera": "lifterCamera1", "eye": (22.0, 5.5, 21.0), "look": (18.5, 2.0, 11.5)},
 }
 
 
