@@ -60,10 +60,13 @@ int RunWindowed(gw::GameHost& host, const gw::Options& options) {
         return status;
     }
     // The autopilot plays on the headless step, so that a run in a window is the same run.
+    // Screenshots are taken on its clock too; the last one ends the run.
     gw::Autopilot pilot(host.world(), options.level, std::cout);
-    while (!window.CloseRequested() && pilot.Step()) window.Frame(gw::GameHost::kStep);
+    bool shotFailed = false;
+    while (!window.CloseRequested() && pilot.Step())
+        if (!window.TakeDueScreenshots(gw::GameHost::kStep, shotFailed)) break;
     host.ReportProfile(std::cerr);
-    return pilot.ExitCode();
+    return shotFailed ? 1 : pilot.ExitCode();
 }
 
 }  // namespace

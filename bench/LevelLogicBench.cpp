@@ -6,34 +6,17 @@
 
 #include <string>
 
-#include "Scenes/scripts/LevelSelection.h"
+#include "bench/GamePlayScene.h"
 #include "bench/Goals.h"
-#include "platform/core/Core.h"
-#include "platform/scene/Scene.h"
-#include "platform/sdk/Sdk.h"
-#include "platform/sdk/SdkSystem.h"
-#include "platform/store/Store.h"
 
 namespace gw {
 namespace {
 
 void BM_LevelLogic(benchmark::State& state) {
-    ResetProcessState();
-    Log::SetEcho(false);
-    PlayerPrefs::ResetForTests();
-    sdk::Reset();
-    Resources::ClearCache();
-    Assets::SetRoot(GW_SOURCE_DIR);
     {
         World world;
-        world.System<SdkSystem>();
-        const Loaded<BuildSettings> build = SceneManager::ReadBuildSettings();
-        if (!build.value) return state.SkipWithError(build.error.c_str());
-        groundworks::LevelSelection::LevelNO = static_cast<int>(state.range(0));
-        if (!build.value->startupResource.empty())
-            if (Ref<Prefab> startup = Resources::Load(build.value->startupResource)) Instantiate(startup);
-        const LoadResult loaded = SceneManager::LoadSceneNow(world, "GamePlay");
-        if (!loaded) return state.SkipWithError(loaded.error.c_str());
+        if (const std::string error = bench::OpenGamePlay(world, static_cast<int>(state.range(0))); !error.empty())
+            return state.SkipWithError(error.c_str());
         constexpr double kFrame = 1.0 / 60;
         for (int i = 0; i < 120; ++i) world.Tick(kFrame);  // past the start-up and the first ads' loading
 
@@ -52,9 +35,7 @@ void BM_LevelLogic(benchmark::State& state) {
         state.counters["objects"] = static_cast<double>(world.Objects().size());
         world.DestroySceneObjects();
     }
-    sdk::Reset();
-    PlayerPrefs::ResetForTests();
-    Assets::SetRoot("");
+    bench::CloseGamePlay();
 }
 // 6,000 frames: 100 s of play, well inside the level's 15-minute countdown.
 BENCHMARK(BM_LevelLogic)->Arg(2)->Arg(9)->Iterations(6000)->Unit(benchmark::kMicrosecond);

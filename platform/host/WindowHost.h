@@ -120,6 +120,9 @@ public:
     void Frame(double seconds);
     /// One frame like Frame, returning the picture it drew.
     Screenshot CaptureFrame(double seconds);
+    /// One frame like Frame that also writes the screenshot due now (GW_SCREENSHOT), if
+    /// any; false when all are taken (or one failed: `failed`).
+    bool TakeDueScreenshots(double seconds, bool& failed);
 
     /// Where the overlay drew a button in the last frame ("ad.close", "ad.visit",
     /// "consent.accept", "consent.decline"), in window pixels.
@@ -172,8 +175,6 @@ private:
     void DrawFrame(const RenderFrame& frame);
     Vec2 ToScreen(float windowX, float windowY) const;
     Vec2 FingerPoint(float x, float y) const;
-    /// Writes the screenshot due now, if any; false when all are taken (or one failed: `failed`).
-    bool TakeDueScreenshots(double seconds, bool& failed);
     void Pace(uint64_t frameStart) const;
 
     WindowSettings settings_;

@@ -147,45 +147,61 @@ TEST(ModelsTest, TheTrucksWheelsSitOnTheVehiclesAxles) {
     }
 }
 
-// Walks the scene's objects below `object`, by name, into `out` with parent names.
-void SceneTree(const json& object, const std::string& parent, std::map<std::string, std::pair<json, std::string>>& out) {
-    out[object.value("name", "")] = std::make_pair(object, parent);
-    for (const json& child : object.value("children", json::array())) SceneTree(child, object.value("name", ""), out);
-}
-
-const json* FindById(const json& objects, const std::string& id) {
+// The scene's objects by id, each with its parent's id (from "parent" or "children").
+void SceneIds(const json& objects, const std::string& parent, std::map<std::string, std::pair<json, std::string>>& out) {
     for (const json& o : objects) {
-        if (o.value("id", "") == id) return &o;
-        if (!o.contains("children")) continue;
-        if (const json* found = FindById(o["children"], id)) return found;  // a reference: value() would copy
+        const std::string id = o.value("id", "");
+        out[id] = std::make_pair(o, o.contains("parent") ? o["parent"].get<std::string>() : parent);
+        if (o.contains("children")) SceneIds(o["children"], id, out);
     }
-    return nullptr;
 }
 
-TEST(ModelsTest, TheExcavatorsPiecesHingeWhereTheSceneTurnsThem) {
+// The arm's controller turns the pieces of an Excavator.glb instance; each piece it names
+// is a node of the model, hung where the controller's joints expect it, and the bucket
+// carries the volumes the dig and the dump are found by.
+TEST(ModelsTest, TheArmTurnsTheExcavatorModelsOwnPieces) {
     std::ifstream in(fs::path(GW_SOURCE_DIR) / "Scenes" / "GamePlay.scene.json");
     const json scene = json::parse(in);
-    const json* excavator = FindById(scene["objects"], "excavator");
-    ASSERT_NE(excavator, nullptr);
-    std::map<std::string, std::pair<json, std::string>> pieces;
-    SceneTree(*excavator, "", pieces);
+    std::map<std::string, std::pair<json, std::string>> ids;
+    SceneIds(scene["objects"], "", ids);
+    ASSERT_EQ(ids.count("excavator"), 1u);
+    const json* fields = nullptr;
+    for (const json& c : ids.at("excavator").first["components"])
+        if (c["type"] == "ExcivtorControllar") fields = &c["fields"];
+    ASSERT_NE(fields, nullptr);
 
     const Glb g = ReadGlb(kResources / "Models" / "Excavator.glb");
     ASSERT_EQ(g.error, "");
     const auto nodes = NodesByName(g.doc);
-    for (const char* name : {"Tracks", "Body", "Cab", "FirstArm", "FirstArmShaft", "FirstArmShaftHolder", "SecondArm",
-                             "ArmShaft", "ArmShaftHolder", "Bucket", "BucketShaft", "BucketHolder"}) {
-        SCOPED_TRACE(name);
-        ASSERT_EQ(nodes.count(name), 1u);
-        ASSERT_EQ(pieces.count(name), 1u) << "the scene's excavator has no such piece";
-        const auto& [object, parent] = pieces.at(name);
-        EXPECT_EQ(nodes.at(name).parent, parent);
-        const json transform = object.value("transform", json::object());
-        const json at = transform.value("position", json::array({0, 0, 0}));
-        ExpectNear(GamePosition(nodes.at(name).value), Vec3(at[0].get<float>(), at[1].get<float>(), at[2].get<float>()));
-        const json turn = transform.value("rotation", json::array({0, 0, 0}));
-        EXPECT_NEAR(PitchDegrees(nodes.at(name).value), turn[0].get<float>(), 0.01);
+    // Each field, the node it turns and that node's parent in the model.
+    const std::map<std::string, std::pair<std::string, std::string>> pieces = {
+        {"mainBody", {"Body", "Excavator"}},          {"firstArm", {"FirstArm", "Body"}},
+        {"firstArmShafit", {"FirstArmShaft", "FirstArm"}}, {"firstArmShaftHolder", {"FirstArmShaftHolder", "FirstArm"}},
+        {"secondArm", {"SecondArm", "FirstArm"}},     {"armShaft", {"ArmShaft", "SecondArm"}},
+        {"armShaftHolder", {"ArmShaftHolder", "SecondArm"}}, {"bucket", {"Bucket", "SecondArm"}},
+        {"bucketShafit", {"BucketShaft", "SecondArm"}}, {"bucketHolder", {"BucketHolder", "SecondArm"}}};
+    std::string instance;
+    for (const auto& [field, piece] : pieces) {
+        SCOPED_TRACE(field);
+        const std::string ref = fields->value(field, "");
+        const size_t slash = ref.find('/');
+        ASSERT_TRUE(ref.starts_with("@") && slash != std::string::npos) << ref;
+        if (instance.empty()) instance = ref.substr(1, slash - 1);
+        EXPECT_EQ(ref, "@" + instance + "/" + piece.first) << "every piece of one instance";
+        ASSERT_EQ(nodes.count(piece.first), 1u);
+        EXPECT_EQ(nodes.at(piece.first).parent, piece.second);
     }
+    ASSERT_EQ(ids.count(instance), 1u);
+    EXPECT_EQ(ids.at(instance).first.value("prefab", ""), "Excavator.glb");
+
+    // Under the model's bucket: the volume the dig spot knows it by, its load, the dump volume.
+    std::map<std::string, json> onBucket;
+    for (const auto& [id, entry] : ids)
+        if (entry.second == instance + "/Bucket") onBucket[entry.first.value("name", id)] = entry.first;
+    for (const char* name : {"Load", "DumpTrigger"}) EXPECT_EQ(onBucket.count(name), 1u) << name;
+    bool tagged = false;
+    for (const auto& [name, o] : onBucket) tagged |= o.value("tag", "") == "Bucket";
+    EXPECT_TRUE(tagged) << "no object under the bucket is tagged Bucket";
 }
 
 TEST(ModelsTest, ThePeopleHaveTheirLimbsAndTheirClips) {

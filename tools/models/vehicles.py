@@ -2,9 +2,9 @@
 
 Node names and pivots are what the game turns: the truck's wheels (WheelFL, WheelFR,
 WheelRL, WheelRR, pivot at the axle, in the order of the vehicle's wheelPositions) and
-the excavator's pieces, named and placed as the level-9 excavator of
-Scenes/GamePlay.scene.json (each arm piece's origin at its hinge, its rest turn the
-scene's). Numbers are the game's axes (see kit.py).
+the excavator's pieces, the nodes the arm's controller of the last level turns (each arm
+piece's origin at its hinge, at the rest turn the controller's limits count from).
+Numbers are the game's axes (see kit.py).
 """
 import math
 
@@ -93,7 +93,7 @@ def truck():
     return m
 
 
-# The excavator's pieces: (name, parent, position, rest pitch), from the level-9 excavator.
+# The excavator's pieces: (name, parent, position, rest pitch).
 EXCAVATOR_PIECES = [
     ("Tracks", None, (0, 0.5, 0), 0),
     ("Body", None, (0, 1.2, 0), 0),
