@@ -88,6 +88,9 @@ bool GlSceneRenderer::Init(std::string& error) {
     using namespace gl::shaders;
     if (!surfaces_[0].program.Build("scene", kSurfaceVertex, WithCommon(kSurfaceFragment), error) ||
         !surfaces_[1].program.Build("scene", kSurfaceVertex, WithCommon(kSurfaceFragment, "#define CUT_OUT\n"), error) ||
+        !surfaces_[2].program.Build("ground", kSurfaceVertex,
+                                    WithCommon((std::string(GlGround::kSource) + kSurfaceFragment).c_str(), GlGround::kDefine),
+                                    error) ||
         !sky_.Build("sky", kSkyVertex, WithCommon(kSkyFragment), error) ||
         !depth_.Build("shadow", kDepthVertex, kDepthFragment, error) ||
         !particles_.Build("particle", kParticleVertex, WithCommon(kParticleFragment), error))
@@ -119,6 +122,7 @@ bool GlSceneRenderer::Init(std::string& error) {
         glUniform1i(s.Uniform("uEmissiveTex"), kEmissiveUnit);
         glUniform1i(s.Uniform("uShadowMap"), kShadowUnit);
     }
+    ground_.Init(surfaces_[2].program);
     uSkyInverse_ = sky_.Uniform("uInverseViewProjection");
     uSkySun_ = sky_.Uniform("uSunShown");
     uDepthLight_ = depth_.Uniform("uLightViewProjection");
@@ -338,7 +342,8 @@ void GlSceneRenderer::DrawShadowMap(const glm::mat4& lightViewProjection) {
 
 void GlSceneRenderer::DrawSurface(const Prepared& p) {
     const DrawPass pass = PassOf(p.key);
-    const Surface& surface = surfaces_[pass == DrawPass::Solid ? 0 : 1];
+    const bool ground = pass == DrawPass::Solid && GlGround::Draws(p.material);
+    const Surface& surface = surfaces_[ground ? 2 : pass == DrawPass::Solid ? 0 : 1];
     const SurfaceUniforms& u = surface.u;
     state_.UseProgram(surface.program.id());
     const MeshDraw& d = *p.draw;
@@ -369,6 +374,7 @@ void GlSceneRenderer::DrawSurface(const Prepared& p) {
     state_.BindTexture(kNormalUnit, p.normal ? p.normal : blankNormal_);
     state_.BindTexture(kRoughUnit, p.rough);
     state_.BindTexture(kEmissiveUnit, p.emissive);
+    if (ground) ground_.Bind(*m, *textures_, state_);
     state_.BindVertexArray(p.mesh->vao);
     glDrawElements(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(p.firstIndex) * sizeof(uint32_t)));
@@ -455,6 +461,7 @@ void GlSceneRenderer::DrawSky(const CameraView& camera, const glm::mat4& viewPro
 void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTextures& textures) {
     state_.Forget();  // the widgets drew in between
     drawCalls_ = 0;
+    textures_ = &textures;
     state_.Set(gl::GlState::kScissor, false);
     state_.DepthMask(true);
     if (frame.cameras.empty()) {

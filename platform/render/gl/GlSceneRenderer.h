@@ -26,6 +26,7 @@
 
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/gl/GlGround.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlShadowMap.h"
 #include "platform/render/gl/GlState.h"
@@ -115,14 +116,16 @@ private:
     void ReleaseOffscreen();
 
     gl::GlState state_;
-    // The surface shader twice: [0] for solid draws, [1] for cut-out and see-through ones
-    // (only it may discard a pixel).
+    // The surface shader three times: [0] for solid draws, [1] for cut-out and see-through
+    // ones (only it may discard a pixel), [2] for the blended ground (GlGround).
     struct Surface {
         gl::GlProgram program;
         SurfaceUniforms u{};
         SkyUniforms sky;
     };
-    Surface surfaces_[2];
+    Surface surfaces_[3];
+    GlGround ground_;
+    GlTextures* textures_ = nullptr;  // the frame's, for the ground's pictures
     gl::GlProgram sky_, depth_, particles_;
     int uParticleViewProjection_ = -1, uParticleHasTexture_ = -1, uParticleEye_ = -1, uParticleFog_ = -1;
     SkyUniforms skySky_, particleSky_;

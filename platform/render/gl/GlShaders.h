@@ -112,7 +112,11 @@ vec3 surfaceNormal(vec3 n, vec3 toEye) {
         vec3 t = dpx * duy.y - dpy * dux.y;
         vec3 b = dpy * dux.x - dpx * duy.x;
         float scale = inversesqrt(max(max(dot(t, t), dot(b, b)), 1e-12));
+#ifdef BLENDED_GROUND
+        vec3 m = groundNormal;
+#else
         vec3 m = texture(uNormalTex, vUv).xyz * 2.0 - 1.0;
+#endif
         m.xy *= uNormalScale;
         // Our texture v runs down the picture: flip the bitangent back.
         n = normalize(m.x * t * scale - m.y * b * scale + m.z * n);
@@ -121,7 +125,12 @@ vec3 surfaceNormal(vec3 n, vec3 toEye) {
 }
 
 void main() {
+#ifdef BLENDED_GROUND
+    blendGround(vUv);  // GlGround's: the ground's surfaces, blended
+    vec4 base = groundBase * uBaseColor;
+#else
     vec4 base = uHasBaseTex ? texture(uBaseTex, vUv) * uBaseColor : uBaseColor;
+#endif
 #ifdef CUT_OUT
     // Only the cut-out and see-through variant may discard: without it a software renderer
     // tests depth before shading, and hidden pixels cost nothing.
@@ -138,6 +147,9 @@ void main() {
         if (dot(n, toEye) < 0.0) n = -n;  // both faces are drawn; light the one we see
         n = surfaceNormal(n, toEye);
         float metal = uMetallic, rough = uRoughness;
+#ifdef BLENDED_GROUND
+        rough *= groundRough;
+#else
         if (uRoughChannels == 1) {
             vec4 mr = texture(uRoughTex, vUv);
             rough *= mr.g;
@@ -145,6 +157,7 @@ void main() {
         } else if (uRoughChannels == 2) {
             rough *= texture(uRoughTex, vUv).r;
         }
+#endif
         rough = clamp(rough, 0.045, 1.0);
         vec3 l = uSunDir;
         vec3 h = normalize(l + toEye);

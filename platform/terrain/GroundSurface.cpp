@@ -1,0 +1,260 @@
+#include "platform/terrain/GroundSurface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/terrain/TerrainCollider.h"
+
+namespace gw {
+namespace {
+
+float Smooth(float e0, float e1, float x) {
+    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+// Signed distance from a rectangle with rounded corners (negative inside).
+float RoundedBox(Vec2 p, Vec2 half, float radius) {
+    radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+    const Vec2 q = glm::abs(p) - (half - Vec2(radius));
+    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+// Every object under `t`, depth first in scene order, `t` included.
+template <class F>
+void Walk(const Transform& t, const F& visit) {
+    visit(t.gameObject());
+    for (const Transform* c : t.children()) Walk(*c, visit);
+}
+
+// Keeps the first of any lines closer together than `gap`.
+std::vector<float> Merged(std::vector<float> lines, float gap) {
+    std::sort(lines.begin(), lines.end());
+    std::vector<float> out;
+    for (float v : lines)
+        if (out.empty() || v - out.back() >= gap) out.push_back(v);
+    return out;
+}
+
+}  // namespace
+
+GroundStroke SiteTrack::Stroke() const {
+    GroundStroke s;
+    s.layer = surface;
+    s.width = width;
+    s.blend = blend;
+    s.shoulder = shoulder;
+    for (const Vec3& p : points) {
+        const Vec3 w = transform().TransformPoint(p);
+        s.points.push_back({w.x, w.z});
+    }
+    return s;
+}
+
+void GroundSurface::Gather() {
+    mounds_.clear();
+    basins_.clear();
+    paint_ = GroundPaint{};
+    paint_.wear = wear;
+    paint_.bareSlope = bareSlope;
+    const Vec3 origin = transform().position();
+    Walk(transform(), [&](GameObject& o) {
+        if (auto* t = o.GetComponent<TerrainCollider>()) mounds_.push_back({t, o.transform().position() - origin});
+    });
+    // Tracks and basins anywhere in the level this ground belongs to.
+    const Transform& level = transform().parent() ? *transform().parent() : transform();
+    const Vec2 shift(origin.x, origin.z);
+    Walk(level, [&](GameObject& o) {
+        if (auto* b = o.GetComponent<GroundBasin>()) {
+            const Vec3 at = o.transform().position() - origin;
+            basins_.push_back({{at.x, at.z}, b->halfSize, b->cornerRadius, b->depth});
+            GroundStroke bank;
+            bank.layer = GroundLayer::Mud;
+            bank.points = {{at.x, at.z}};
+            bank.width = 2 * (std::max(b->halfSize.x, b->halfSize.y) + b->bank);
+            bank.blend = 2;
+            paint_.strokes.push_back(bank);
+        }
+        if (auto* t = o.GetComponent<SiteTrack>()) {
+            GroundStroke s = t->Stroke();
+            for (Vec2& p : s.points) p -= shift;
+            paint_.strokes.push_back(std::move(s));
+        }
+    });
+}
+
+float GroundSurface::Shape(float x, float z) const {
+    float h = 0;
+    for (const Mound& m : mounds_) {
+        const float lx = x - m.offset.x, lz = z - m.offset.z;
+        const Vec3 s = m.collider->size;
+        if (std::abs(lx) <= s.x / 2 && std::abs(lz) <= s.z / 2) h = std::max(h, m.offset.y + m.collider->HeightAt(lx, lz));
+    }
+    const Vec2 p(x, z);
+    const float s = std::max(std::abs(x), std::abs(z)) - bermInner;
+    if (bermInner > 0 && s > 0) {
+        // A bank of earth: up one face, along the crest, down the other; its height wanders.
+        const float face = std::max(bermFace, 0.1f);
+        const float up = Smooth(0, face, s), down = 1 - Smooth(face + bermCrest, 2 * face + bermCrest, s);
+        h = std::max(h, bermHeight * std::min(up, down) * (0.88f + 0.24f * GroundPaint::Noise(p, 9, 3)));
+    }
+    for (const Basin& b : basins_) {
+        // The shore wanders outwards only, never into the rectangle.
+        const float box = RoundedBox(p - b.centre, b.halfSize, b.radius);
+        if (box >= 1.05f) continue;
+        const float d = box - 0.45f * GroundPaint::Noise(p, 4, 5);
+        if (d < 0.6f) h = std::min(h, -b.depth * Smooth(0.6f, -2.5f, d));
+    }
+    return h;
+}
+
+std::vector<float> GroundSurface::GridLines(float half, bool alongX) const {
+    const float step = std::max(cellSize, 0.25f);
+    std::vector<float> lines;
+    const int n = int(std::ceil(2 * half / step));
+    for (int i = 0; i <= n; ++i) lines.push_back(std::min(-half + float(i) * step, half));
+    if (bermInner > 0)
+        for (float sign : {-1.0f, 1.0f})
+            for (int k = 0; k <= 8; ++k) {
+                // Each face in four, so that the bank is rounded rather than a ridge.
+                const float f = std::max(bermFace, 0.1f);
+                const float at = k <= 4 ? bermInner + f * float(k) / 4
+                                        : bermInner + f + bermCrest + f * float(k - 4) / 4;
+                if (at < half) lines.push_back(sign * at);
+            }
+    for (const Basin& b : basins_) {
+        const float c = alongX ? b.centre.x : b.centre.y, r = (alongX ? b.halfSize.x : b.halfSize.y) + 1.5f;
+        for (float v = c - r; v <= c + r; v += 0.5f)
+            if (std::abs(v) < half) lines.push_back(v);
+    }
+    return Merged(std::move(lines), step * 0.2f);
+}
+
+void GroundSurface::BuildMesh() {
+    xs_ = GridLines(size.x / 2, true);
+    zs_ = GridLines(size.y / 2, false);
+    const size_t nx = xs_.size(), nz = zs_.size();
+    heights_.assign(nx * nz, 0);
+    for (size_t r = 0; r < nz; ++r)
+        for (size_t c = 0; c < nx; ++c) heights_[r * nx + c] = Shape(xs_[c], zs_[r]);
+
+    mesh_ = std::make_shared<Mesh>();
+    mesh_->positions.reserve(nx * nz);
+    const auto at = [&](size_t r, size_t c) { return heights_[r * nx + c]; };
+    float top = 0, bottom = 0;
+    for (size_t r = 0; r < nz; ++r)
+        for (size_t c = 0; c < nx; ++c) {
+            const size_t c0 = c ? c - 1 : c, c1 = std::min(c + 1, nx - 1);
+            const size_t r0 = r ? r - 1 : r, r1 = std::min(r + 1, nz - 1);
+            const float dx = (at(r, c1) - at(r, c0)) / std::max(xs_[c1] - xs_[c0], 1e-3f);
+            const float dz = (at(r1, c) - at(r0, c)) / std::max(zs_[r1] - zs_[r0], 1e-3f);
+            const Vec3 p{xs_[c], at(r, c), zs_[r]};
+            top = std::max(top, p.y);
+            bottom = std::min(bottom, p.y);
+            mesh_->positions.push_back(p);
+            mesh_->normals.push_back(glm::normalize(Vec3(-dx, 1, -dz)));
+            // 0..1 across the ground: where the splat picture and the tiling are read.
+            mesh_->uvs.push_back({p.x / size.x + 0.5f, p.z / size.y + 0.5f});
+        }
+    for (size_t r = 0; r + 1 < nz; ++r)
+        for (size_t c = 0; c + 1 < nx; ++c) {
+            const uint32_t a = uint32_t(r * nx + c), b = a + 1, d = a + uint32_t(nx), e = d + 1;
+            mesh_->indices.insert(mesh_->indices.end(), {a, d, b, b, d, e});  // wound to face up
+        }
+    mesh_->boundsMin = {-size.x / 2, bottom, -size.y / 2};
+    mesh_->boundsMax = {size.x / 2, top, size.y / 2};
+}
+
+float GroundSurface::HeightAt(float x, float z) const {
+    if (xs_.size() < 2 || zs_.size() < 2) return Shape(x, z);
+    const auto cell = [](const std::vector<float>& lines, float v) {
+        const auto it = std::upper_bound(lines.begin(), lines.end(), v);
+        return size_t(std::clamp<ptrdiff_t>(it - lines.begin() - 1, 0, ptrdiff_t(lines.size()) - 2));
+    };
+    const size_t c = cell(xs_, x), r = cell(zs_, z), nx = xs_.size();
+    const float u = std::clamp((x - xs_[c]) / (xs_[c + 1] - xs_[c]), 0.0f, 1.0f);
+    const float v = std::clamp((z - zs_[r]) / (zs_[r + 1] - zs_[r]), 0.0f, 1.0f);
+    const float a = heights_[r * nx + c], b = heights_[r * nx + c + 1];
+    const float d = heights_[(r + 1) * nx + c], e = heights_[(r + 1) * nx + c + 1];
+    // The two triangles of the cell meet on the diagonal from d to b.
+    if (u + v <= 1) return a + u * (b - a) + v * (d - a);
+    return e + (1 - u) * (d - e) + (1 - v) * (b - e);
+}
+
+float GroundSurface::Slope(float x, float z) const {
+    const float step = 0.5f;
+    const float dx = HeightAt(x + step, z) - HeightAt(x - step, z);
+    const float dz = HeightAt(x, z + step) - HeightAt(x, z - step);
+    return std::sqrt(dx * dx + dz * dz) / (2 * step);
+}
+
+GroundWeights GroundSurface::WeightsAt(float x, float z) const { return paint_.At({x, z}, Slope(x, z)); }
+
+void GroundSurface::BuildSplat() {
+    const int w = std::clamp(int(std::lround(size.x / std::max(splatTexel, 0.05f))), 2, 2048);
+    const int h = std::clamp(int(std::lround(size.y / std::max(splatTexel, 0.05f))), 2, 2048);
+    splat_ = std::make_shared<Texture>();
+    splat_->width = w;
+    splat_->height = h;
+    splat_->pixels.resize(size_t(w) * size_t(h) * 4);
+    // Rows from the top of the picture, which is the far (+z) edge of the ground.
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            const float x = (float(c) + 0.5f) / float(w) * size.x - size.x / 2;
+            const float z = size.y / 2 - (float(r) + 0.5f) / float(h) * size.y;
+            const auto px = GroundPaint::Splat(WeightsAt(x, z));
+            std::copy(px.begin(), px.end(), splat_->pixels.begin() + (ptrdiff_t(r) * w + c) * 4);
+        }
+    splat_->name = gameObject().Path() + " (splat)";
+}
+
+void GroundSurface::Awake() {
+    Gather();
+    BuildMesh();
+    if (auto* filter = gameObject().GetComponent<MeshFilter>()) {
+        filter->mesh = Ref<Mesh>(mesh_);
+        filter->size = {1, 1, 1};
+    }
+    if (!world().System<RenderSystem>().buildsFrames()) return;  // nobody sees it
+    auto* renderer = gameObject().GetComponent<Renderer>();
+    if (!renderer || renderer->materials().Empty()) return;
+    BuildSplat();
+    renderer->materials()[0]->SetTexture(kGroundSplatSlot, Ref<Texture>(splat_));
+}
+
+GW_REGISTER(SiteTrack) {
+    type.Field("surface", &SiteTrack::surface)
+        .Field("points", &SiteTrack::points)
+        .Field("width", &SiteTrack::width)
+        .Field("blend", &SiteTrack::blend)
+        .Field("shoulder", &SiteTrack::shoulder);
+}
+
+GW_REGISTER(GroundBasin) {
+    type.Field("halfSize", &GroundBasin::halfSize)
+        .Field("cornerRadius", &GroundBasin::cornerRadius)
+        .Field("depth", &GroundBasin::depth)
+        .Field("bank", &GroundBasin::bank);
+}
+
+GW_REGISTER(GroundSurface) {
+    type.Field("size", &GroundSurface::size)
+        .Field("cellSize", &GroundSurface::cellSize)
+        .Field("splatTexel", &GroundSurface::splatTexel)
+        .Field("bermInner", &GroundSurface::bermInner)
+        .Field("bermHeight", &GroundSurface::bermHeight)
+        .Field("bermFace", &GroundSurface::bermFace)
+        .Field("bermCrest", &GroundSurface::bermCrest)
+        .Field("wear", &GroundSurface::wear)
+        .Field("bareSlope", &GroundSurface::bareSlope);
+}
+
+}  // namespace gw
