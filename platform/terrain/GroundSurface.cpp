@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -67,7 +68,18 @@ void GroundSurface::Gather() {
     paint_.bareSlope = bareSlope;
     const Vec3 origin = transform().position();
     Walk(transform(), [&](GameObject& o) {
-        if (auto* t = o.GetComponent<TerrainCollider>()) mounds_.push_back({t, o.transform().position() - origin});
+        auto* t = o.GetComponent<TerrainCollider>();
+        if (!t) return;
+        Mound m{t, {}, nullptr};
+        m.grid.offset = o.transform().position() - origin;
+        const int n = t->gridPoints();
+        for (int i = 0; i < n; ++i) {
+            m.grid.xs.push_back((float(i) / float(n - 1) - 0.5f) * t->size.x);
+            m.grid.zs.push_back((float(i) / float(n - 1) - 0.5f) * t->size.z);
+        }
+        for (float z : m.grid.zs)
+            for (float x : m.grid.xs) m.grid.heights.push_back(m.grid.offset.y + t->HeightAt(x, z));
+        mounds_.push_back(std::move(m));
     });
     // Tracks and basins anywhere in the level this ground belongs to.
     const Transform& level = transform().parent() ? *transform().parent() : transform();
@@ -89,15 +101,17 @@ void GroundSurface::Gather() {
             paint_.strokes.push_back(std::move(s));
         }
     });
+    // A mound's edge that reaches into a basin dips with it (for the eye: the water shows).
+    for (Mound& m : mounds_)
+        for (size_t r = 0; r < m.grid.zs.size(); ++r)
+            for (size_t c = 0; c < m.grid.xs.size(); ++c) {
+                float& h = m.grid.heights[r * m.grid.xs.size() + c];
+                h = std::min(h, Dip(m.grid.offset.x + m.grid.xs[c], m.grid.offset.z + m.grid.zs[r]));
+            }
 }
 
-float GroundSurface::Shape(float x, float z) const {
+float GroundSurface::SiteShape(float x, float z) const {
     float h = 0;
-    for (const Mound& m : mounds_) {
-        const float lx = x - m.offset.x, lz = z - m.offset.z;
-        const Vec3 s = m.collider->size;
-        if (std::abs(lx) <= s.x / 2 && std::abs(lz) <= s.z / 2) h = std::max(h, m.offset.y + m.collider->HeightAt(lx, lz));
-    }
     const Vec2 p(x, z);
     const float s = std::max(std::abs(x), std::abs(z)) - bermInner;
     if (bermInner > 0 && s > 0) {
@@ -106,12 +120,20 @@ float GroundSurface::Shape(float x, float z) const {
         const float up = Smooth(0, face, s), down = 1 - Smooth(face + bermCrest, 2 * face + bermCrest, s);
         h = std::max(h, bermHeight * std::min(up, down) * (0.88f + 0.24f * GroundPaint::Noise(p, 9, 3)));
     }
+    return std::min(h, Dip(x, z));
+}
+
+float GroundSurface::Dip(float x, float z) const {
+    float h = std::numeric_limits<float>::infinity();
+    const Vec2 p(x, z);
     for (const Basin& b : basins_) {
-        // The shore wanders outwards only, never into the rectangle.
-        const float box = RoundedBox(p - b.centre, b.halfSize, b.radius);
-        if (box >= 1.05f) continue;
+        // Rounded corners that pass outside the rectangle's; the shore wanders outwards only.
+        const float radius = std::min({b.radius, b.halfSize.x, b.halfSize.y});
+        const float box = RoundedBox(p - b.centre, b.halfSize + Vec2(radius * 0.4143f), radius);
+        if (box >= 1.0f) continue;
         const float d = box - 0.45f * GroundPaint::Noise(p, 4, 5);
-        if (d < 0.6f) h = std::min(h, -b.depth * Smooth(0.6f, -2.5f, d));
+        // At the rectangle's edge the ground is a quarter of the depth down already.
+        h = std::min(h, -b.depth * Smooth(1.0f, -2.0f, d));
     }
     return h;
 }
@@ -131,62 +153,72 @@ std::vector<float> GroundSurface::GridLines(float half, bool alongX) const {
                 if (at < half) lines.push_back(sign * at);
             }
     for (const Basin& b : basins_) {
-        const float c = alongX ? b.centre.x : b.centre.y, r = (alongX ? b.halfSize.x : b.halfSize.y) + 1.5f;
+        const float c = alongX ? b.centre.x : b.centre.y;
+        const float r = (alongX ? b.halfSize.x : b.halfSize.y) + b.radius * 0.42f + 2;  // past the shore
         for (float v = c - r; v <= c + r; v += 0.5f)
             if (std::abs(v) < half) lines.push_back(v);
     }
-    return Merged(std::move(lines), step * 0.2f);
+    return Merged(std::move(lines), std::min(step * 0.2f, 0.2f));
 }
 
-void GroundSurface::BuildMesh() {
-    xs_ = GridLines(size.x / 2, true);
-    zs_ = GridLines(size.y / 2, false);
-    const size_t nx = xs_.size(), nz = zs_.size();
-    heights_.assign(nx * nz, 0);
-    for (size_t r = 0; r < nz; ++r)
-        for (size_t c = 0; c < nx; ++c) heights_[r * nx + c] = Shape(xs_[c], zs_[r]);
-
-    mesh_ = std::make_shared<Mesh>();
-    mesh_->positions.reserve(nx * nz);
-    const auto at = [&](size_t r, size_t c) { return heights_[r * nx + c]; };
-    float top = 0, bottom = 0;
-    for (size_t r = 0; r < nz; ++r)
-        for (size_t c = 0; c < nx; ++c) {
-            const size_t c0 = c ? c - 1 : c, c1 = std::min(c + 1, nx - 1);
-            const size_t r0 = r ? r - 1 : r, r1 = std::min(r + 1, nz - 1);
-            const float dx = (at(r, c1) - at(r, c0)) / std::max(xs_[c1] - xs_[c0], 1e-3f);
-            const float dz = (at(r1, c) - at(r0, c)) / std::max(zs_[r1] - zs_[r0], 1e-3f);
-            const Vec3 p{xs_[c], at(r, c), zs_[r]};
-            top = std::max(top, p.y);
-            bottom = std::min(bottom, p.y);
-            mesh_->positions.push_back(p);
-            mesh_->normals.push_back(glm::normalize(Vec3(-dx, 1, -dz)));
-            // 0..1 across the ground: where the splat picture and the tiling are read.
-            mesh_->uvs.push_back({p.x / size.x + 0.5f, p.z / size.y + 0.5f});
-        }
-    for (size_t r = 0; r + 1 < nz; ++r)
-        for (size_t c = 0; c + 1 < nx; ++c) {
-            const uint32_t a = uint32_t(r * nx + c), b = a + 1, d = a + uint32_t(nx), e = d + 1;
-            mesh_->indices.insert(mesh_->indices.end(), {a, d, b, b, d, e});  // wound to face up
-        }
-    mesh_->boundsMin = {-size.x / 2, bottom, -size.y / 2};
-    mesh_->boundsMax = {size.x / 2, top, size.y / 2};
+bool GroundSurface::Grid::Covers(float x, float z) const {
+    x -= offset.x;
+    z -= offset.z;
+    return xs.size() > 1 && zs.size() > 1 && x >= xs.front() && x <= xs.back() && z >= zs.front() && z <= zs.back();
 }
 
-float GroundSurface::HeightAt(float x, float z) const {
-    if (xs_.size() < 2 || zs_.size() < 2) return Shape(x, z);
+float GroundSurface::Grid::HeightAt(float x, float z) const {
+    x -= offset.x;
+    z -= offset.z;
     const auto cell = [](const std::vector<float>& lines, float v) {
         const auto it = std::upper_bound(lines.begin(), lines.end(), v);
         return size_t(std::clamp<ptrdiff_t>(it - lines.begin() - 1, 0, ptrdiff_t(lines.size()) - 2));
     };
-    const size_t c = cell(xs_, x), r = cell(zs_, z), nx = xs_.size();
-    const float u = std::clamp((x - xs_[c]) / (xs_[c + 1] - xs_[c]), 0.0f, 1.0f);
-    const float v = std::clamp((z - zs_[r]) / (zs_[r + 1] - zs_[r]), 0.0f, 1.0f);
-    const float a = heights_[r * nx + c], b = heights_[r * nx + c + 1];
-    const float d = heights_[(r + 1) * nx + c], e = heights_[(r + 1) * nx + c + 1];
-    // The two triangles of the cell meet on the diagonal from d to b.
+    const size_t c = cell(xs, x), r = cell(zs, z), nx = xs.size();
+    const float u = std::clamp((x - xs[c]) / (xs[c + 1] - xs[c]), 0.0f, 1.0f);
+    const float v = std::clamp((z - zs[r]) / (zs[r + 1] - zs[r]), 0.0f, 1.0f);
+    const float a = heights[r * nx + c], b = heights[r * nx + c + 1];
+    const float d = heights[(r + 1) * nx + c], e = heights[(r + 1) * nx + c + 1];
     if (u + v <= 1) return a + u * (b - a) + v * (d - a);
     return e + (1 - u) * (d - e) + (1 - v) * (b - e);
+}
+
+// The grid as triangles in its own frame, its UVs 0..1 across a ground of `size` centred
+// on this object's origin, so that every piece reads the splat picture at its place.
+std::shared_ptr<Mesh> GroundSurface::Grid::MakeMesh(Vec2 size) const {
+    auto mesh = std::make_shared<Mesh>();
+    const size_t nx = xs.size(), nz = zs.size();
+    mesh->positions.reserve(nx * nz);
+    const auto at = [&](size_t r, size_t c) { return heights[r * nx + c]; };
+    float top = -1e9f, bottom = 1e9f;
+    for (size_t r = 0; r < nz; ++r)
+        for (size_t c = 0; c < nx; ++c) {
+            const size_t c0 = c ? c - 1 : c, c1 = std::min(c + 1, nx - 1);
+            const size_t r0 = r ? r - 1 : r, r1 = std::min(r + 1, nz - 1);
+            const float dx = (at(r, c1) - at(r, c0)) / std::max(xs[c1] - xs[c0], 1e-3f);
+            const float dz = (at(r1, c) - at(r0, c)) / std::max(zs[r1] - zs[r0], 1e-3f);
+            const Vec3 p{xs[c], at(r, c) - offset.y, zs[r]};
+            top = std::max(top, p.y);
+            bottom = std::min(bottom, p.y);
+            mesh->positions.push_back(p);
+            mesh->normals.push_back(glm::normalize(Vec3(-dx, 1, -dz)));
+            mesh->uvs.push_back({(p.x + offset.x) / size.x + 0.5f, (p.z + offset.z) / size.y + 0.5f});
+        }
+    for (size_t r = 0; r + 1 < nz; ++r)
+        for (size_t c = 0; c + 1 < nx; ++c) {
+            const uint32_t a = uint32_t(r * nx + c), b = a + 1, d = a + uint32_t(nx), e = d + 1;
+            mesh->indices.insert(mesh->indices.end(), {a, d, b, b, d, e});  // wound to face up
+        }
+    mesh->boundsMin = {xs.front(), bottom, zs.front()};
+    mesh->boundsMax = {xs.back(), top, zs.back()};
+    return mesh;
+}
+
+float GroundSurface::HeightAt(float x, float z) const {
+    float h = site_.xs.size() > 1 ? site_.HeightAt(x, z) : SiteShape(x, z);
+    for (const Mound& m : mounds_)
+        if (m.grid.Covers(x, z)) h = std::max(h, m.grid.HeightAt(x, z));
+    return h;
 }
 
 float GroundSurface::Slope(float x, float z) const {
@@ -218,7 +250,13 @@ void GroundSurface::BuildSplat() {
 
 void GroundSurface::Awake() {
     Gather();
-    BuildMesh();
+    site_ = Grid{};
+    site_.xs = GridLines(size.x / 2, true);
+    site_.zs = GridLines(size.y / 2, false);
+    for (float z : site_.zs)
+        for (float x : site_.xs) site_.heights.push_back(SiteShape(x, z));
+    mesh_ = site_.MakeMesh(size);
+    for (Mound& m : mounds_) m.mesh = m.grid.MakeMesh(size);
     if (auto* filter = gameObject().GetComponent<MeshFilter>()) {
         filter->mesh = Ref<Mesh>(mesh_);
         filter->size = {1, 1, 1};
@@ -228,6 +266,26 @@ void GroundSurface::Awake() {
     if (!renderer || renderer->materials().Empty()) return;
     BuildSplat();
     renderer->materials()[0]->SetTexture(kGroundSplatSlot, Ref<Texture>(splat_));
+}
+
+// Once every mound is awake (and has made no mesh of its own), each is drawn on its grid
+// with the site's material, splat and all.
+void GroundSurface::Start() {
+    auto* renderer = gameObject().GetComponent<Renderer>();
+    for (Mound& m : mounds_) {
+        GameObject& o = m.collider->gameObject();
+        auto* filter = o.GetComponent<MeshFilter>();
+        if (!filter) filter = &o.AddComponent<MeshFilter>();
+        filter->mesh = Ref<Mesh>(m.mesh);
+        filter->size = {1, 1, 1};
+        auto* drawn = o.GetComponent<Renderer>();
+        if (!drawn) {
+            auto& r = o.AddComponent<MeshRenderer>();
+            r.castShadows = false;
+            drawn = &r;
+        }
+        if (renderer && !renderer->materials().Empty()) drawn->sharedMaterials = {renderer->materials()[0]};
+    }
 }
 
 GW_REGISTER(SiteTrack) {

@@ -1,16 +1,19 @@
 // The drawn ground of a level: one mesh over the whole site, shaded with blended surfaces.
 //
-// GroundSurface, on a level's ground object, gathers what shapes the ground and makes the
-// mesh of the object's MeshFilter from it once it wakes:
-//   - the TerrainColliders among its children (the mounds): the mesh follows their
-//     heightfields, so the truck drives on what is drawn; flat ground elsewhere;
-//   - an earth bank all round, its inner foot `bermInner` metres from the middle (where the
-//     site's edge colliders stand), for the eye only;
-//   - GroundBasins anywhere under the level (a pond's): the ground dips under their water;
-//   - SiteTracks anywhere under the level: tracks, pads and patches painted on the ground.
-// The surfaces go to the renderer's material as a splat picture (see GroundLayers.h), made
-// only when frames are built (not headless, where nobody sees it).
-// Everything is in the object's frame, which is the level's (no rotation).
+// GroundSurface, on a level's ground object, gathers what shapes the ground and draws it:
+//   - the level site, flat, in the mesh of the object's MeshFilter (made when it wakes),
+//     with an earth bank all round, its inner foot `bermInner` metres from the middle
+//     (where the site's edge colliders stand), for the eye only, and dips under the water of
+//     the GroundBasins anywhere under the level (a pond's);
+//   - each TerrainCollider among its children (the mounds) drawn on its own heightfield's
+//     grid and triangles, so that the truck drives on exactly what is drawn (but for a
+//     mound's edge reaching into a basin, which dips with it); a mound gets a
+//     MeshFilter and a MeshRenderer with the ground's material when the level starts. The
+//     drawn ground is the highest of them at each place (as the depth test shows it);
+//   - the SiteTracks anywhere under the level: tracks, pads and patches painted on it.
+// The surfaces go to the material as a splat picture (see GroundLayers.h), read at the
+// same place by the site and every mound, made only when frames are built (not headless,
+// where nobody sees it). Everything is in the object's frame, the level's (no rotation).
 #pragma once
 
 #include <memory>
@@ -42,10 +45,11 @@ public:
     GroundStroke Stroke() const;
 };
 
-/// Where the ground dips under water: a rectangle with rounded corners round the object,
-/// `halfSize` metres from its middle to its shore, `depth` metres deep at the middle, with a
-/// muddy bank `bank` metres wide. The shore only ever lies outside the rectangle, so that
-/// a trigger volume of the same size is all under water.
+/// Where the ground dips under water, round the object: the rectangle `halfSize` metres
+/// from its middle to each side is all at least a quarter of `depth` down (so that a
+/// trigger volume of that size is under a water plane that high), the shore a wandering
+/// line with rounded corners beyond it, `depth` metres deep in the middle, and a muddy
+/// bank `bank` metres wide round it.
 class GroundBasin : public Component {
     GW_TYPE(GroundBasin)
 public:
@@ -59,7 +63,7 @@ class GroundSurface : public Component {
     GW_TYPE(GroundSurface)
 public:
     Vec2 size{204, 204};      // metres along x and z, centred on the object
-    float cellSize = 2;       // metres between the mesh's grid lines (finer at the bank and basins)
+    float cellSize = 4;       // metres between the site's grid lines (finer at the bank and basins)
     float splatTexel = 0.5f;  // metres per pixel of the splat picture
     float bermInner = 94.5f;  // metres from the middle to the bank's inner foot; 0: no bank
     float bermHeight = 2.8f;
@@ -69,8 +73,9 @@ public:
     float bareSlope = 0.45f;  // rise over run above which ground is bare dirt
 
     void Awake() override;
+    void Start() override;
 
-    /// The drawn ground's height at (x, z) in the object's frame: on the mesh's triangles.
+    /// The drawn ground's height at (x, z) in the object's frame: on the triangles drawn.
     float HeightAt(float x, float z) const;
     /// The surfaces at (x, z) in the object's frame.
     GroundWeights WeightsAt(float x, float z) const;
@@ -79,26 +84,36 @@ public:
     const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
 
 private:
+    // A drawn grid of heights: lines along x and z (rising), heights row-major (zs rows of
+    // xs), at `offset` in this object's frame; each cell two triangles meeting on the
+    // diagonal from its (x0, z1) corner to its (x1, z0) corner, as a Bullet heightfield's.
+    struct Grid {
+        std::vector<float> xs, zs, heights;
+        Vec3 offset{0};
+        bool Covers(float x, float z) const;
+        float HeightAt(float x, float z) const;  // in this object's frame
+        std::shared_ptr<Mesh> MakeMesh(Vec2 size) const;
+    };
     struct Mound {
-        const TerrainCollider* collider;
-        Vec3 offset;  // its position in this object's frame
+        TerrainCollider* collider;
+        Grid grid;
+        std::shared_ptr<Mesh> mesh;
     };
     struct Basin {
         Vec2 centre, halfSize;
         float radius, depth;
     };
     void Gather();
-    float Shape(float x, float z) const;  // the height the grid is made from
+    float SiteShape(float x, float z) const;  // the flat site, its bank and basins
+    float Dip(float x, float z) const;        // the basins' floor there (infinity: none)
     float Slope(float x, float z) const;
     std::vector<float> GridLines(float half, bool alongX) const;
-    void BuildMesh();
     void BuildSplat();
 
     std::vector<Mound> mounds_;
     std::vector<Basin> basins_;
     GroundPaint paint_;
-    std::vector<float> xs_, zs_;  // grid lines, rising
-    std::vector<float> heights_;  // row-major: zs_ rows of xs_
+    Grid site_;
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Texture> splat_;
 };
