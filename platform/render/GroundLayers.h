@@ -17,8 +17,9 @@ enum class GroundLayer { Grass, Dirt, Gravel, Mud, Asphalt };
 inline constexpr int kGroundLayerCount = 5;
 
 inline constexpr EnumName<GroundLayer> kGroundLayerNames[] = {
-    {"Grass", GroundLayer::Grass}, {"Dirt", GroundLayer::Dirt},       {"Gravel", GroundLayer::Gravel},
-    {"Mud", GroundLayer::Mud},     {"Asphalt", GroundLayer::Asphalt},
+    {"Grass", GroundLayer::Grass},     {"Dirt", GroundLayer::Dirt},
+    {"Gravel", GroundLayer::Gravel},   {"Mud", GroundLayer::Mud},
+    {"Asphalt", GroundLayer::Asphalt},
 };
 
 template <>

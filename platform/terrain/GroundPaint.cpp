@@ -7,11 +7,6 @@
 namespace gw {
 namespace {
 
-float Smooth(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
 float Hash(int x, int y, uint32_t seed) {
     uint32_t h = uint32_t(x) * 0x8da6b343u ^ uint32_t(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
     h ^= h >> 13;
@@ -23,8 +18,9 @@ float Hash(int x, int y, uint32_t seed) {
 float ValueNoise(Vec2 p, uint32_t seed) {
     const float fx = std::floor(p.x), fy = std::floor(p.y);
     const int x = int(fx), y = int(fy);
-    const float u = Smooth(0, 1, p.x - fx), v = Smooth(0, 1, p.y - fy);
-    const float a = Hash(x, y, seed), b = Hash(x + 1, y, seed), c = Hash(x, y + 1, seed), d = Hash(x + 1, y + 1, seed);
+    const float u = GroundPaint::Smooth(0, 1, p.x - fx), v = GroundPaint::Smooth(0, 1, p.y - fy);
+    const float a = Hash(x, y, seed), b = Hash(x + 1, y, seed), c = Hash(x, y + 1, seed),
+                d = Hash(x + 1, y + 1, seed);
     return (a * (1 - u) + b * u) * (1 - v) + (c * (1 - u) + d * u) * v;
 }
 
@@ -38,6 +34,11 @@ void Lay(GroundWeights& w, GroundLayer layer, float c) {
 
 }  // namespace
 
+float GroundPaint::Smooth(float e0, float e1, float x) {
+    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
 float GroundPaint::Noise(Vec2 p, float scale, uint32_t seed) {
     float sum = 0, amplitude = 1, total = 0;
     Vec2 q = p / std::max(scale, 1e-3f);
@@ -45,7 +46,8 @@ float GroundPaint::Noise(Vec2 p, float scale, uint32_t seed) {
         sum += ValueNoise(q, seed + octave * 101u) * amplitude;
         total += amplitude;
         amplitude *= 0.5f;
-        q = Vec2(q.x * 1.97f + q.y * 0.35f, q.y * 1.97f - q.x * 0.35f);  // turned, so octaves do not line up
+        q = Vec2(q.x * 1.97f + q.y * 0.35f,
+                 q.y * 1.97f - q.x * 0.35f);  // turned, so octaves do not line up
     }
     return sum / total;
 }
@@ -55,7 +57,8 @@ float GroundPaint::Distance(const GroundStroke& s, Vec2 p) {
     float d = glm::length(p - s.points[0]);
     for (size_t i = 1; i < s.points.size(); ++i) {
         const Vec2 a = s.points[i - 1], ab = s.points[i] - a;
-        const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+        const float t =
+            std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
         d = std::min(d, glm::length(p - (a + ab * t)));
     }
     return d;
@@ -71,8 +74,10 @@ GroundWeights GroundPaint::At(Vec2 p, float slope) const {
     const float ragged = Noise(p, 2.5f, 7) - 0.5f;  // shared by every edge at this place
     for (const GroundStroke& s : strokes) {
         const float half = s.width / 2, blend = std::max(s.blend, 0.05f);
-        const float d = Distance(s, p) + (s.layer == GroundLayer::Asphalt ? 0.0f : ragged * blend * 1.4f);
-        if (s.shoulder > 0) Lay(w, GroundLayer::Dirt, 0.8f * (1 - Smooth(half, half + s.shoulder + blend, d)));
+        const float d =
+            Distance(s, p) + (s.layer == GroundLayer::Asphalt ? 0.0f : ragged * blend * 1.4f);
+        if (s.shoulder > 0)
+            Lay(w, GroundLayer::Dirt, 0.8f * (1 - Smooth(half, half + s.shoulder + blend, d)));
         Lay(w, s.layer, 1 - Smooth(half - blend / 2, half + blend / 2, d));
     }
     return w;
@@ -80,8 +85,8 @@ GroundWeights GroundPaint::At(Vec2 p, float slope) const {
 
 std::array<uint8_t, 4> GroundPaint::Splat(const GroundWeights& w) {
     const auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    return {byte(w[size_t(GroundLayer::Dirt)]), byte(w[size_t(GroundLayer::Gravel)]), byte(w[size_t(GroundLayer::Mud)]),
-            byte(w[size_t(GroundLayer::Asphalt)])};
+    return {byte(w[size_t(GroundLayer::Dirt)]), byte(w[size_t(GroundLayer::Gravel)]),
+            byte(w[size_t(GroundLayer::Mud)]), byte(w[size_t(GroundLayer::Asphalt)])};
 }
 
 }  // namespace gw

@@ -26,9 +26,9 @@ struct GroundStroke {
 };
 
 class GroundPaint {
-public:
-    float wear = 0.5f;         // 0..1: how much of the open ground is worn through to dirt
-    float bareSlope = 0.45f;   // rise over run above which the ground is bare dirt
+  public:
+    float wear = 0.5f;        // 0..1: how much of the open ground is worn through to dirt
+    float bareSlope = 0.45f;  // rise over run above which the ground is bare dirt
     std::vector<GroundStroke> strokes;
 
     /// The surfaces at (x, z) on ground `slope` steep (rise over run).
@@ -37,8 +37,10 @@ public:
     static std::array<uint8_t, 4> Splat(const GroundWeights& w);
     /// Smooth noise 0..1 with features about `scale` metres across (a few octaves).
     static float Noise(Vec2 p, float scale, uint32_t seed);
+    /// 0 at `e0`, 1 at `e1` (either way round), eased in between.
+    static float Smooth(float e0, float e1, float x);
 
-private:
+  private:
     static float Distance(const GroundStroke& s, Vec2 p);
 };
 

@@ -17,10 +17,7 @@
 namespace gw {
 namespace {
 
-float Smooth(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
+using Paint = GroundPaint;
 
 // Signed distance from a rectangle with rounded corners (negative inside).
 float RoundedBox(Vec2 p, Vec2 half, float radius) {
@@ -106,7 +103,8 @@ void GroundSurface::Gather() {
         for (size_t r = 0; r < m.grid.zs.size(); ++r)
             for (size_t c = 0; c < m.grid.xs.size(); ++c) {
                 float& h = m.grid.heights[r * m.grid.xs.size() + c];
-                h = std::min(h, Dip(m.grid.offset.x + m.grid.xs[c], m.grid.offset.z + m.grid.zs[r]));
+                h = std::min(h,
+                             Dip(m.grid.offset.x + m.grid.xs[c], m.grid.offset.z + m.grid.zs[r]));
             }
 }
 
@@ -117,8 +115,10 @@ float GroundSurface::SiteShape(float x, float z) const {
     if (bermInner > 0 && s > 0) {
         // A bank of earth: up one face, along the crest, down the other; its height wanders.
         const float face = std::max(bermFace, 0.1f);
-        const float up = Smooth(0, face, s), down = 1 - Smooth(face + bermCrest, 2 * face + bermCrest, s);
-        h = std::max(h, bermHeight * std::min(up, down) * (0.88f + 0.24f * GroundPaint::Noise(p, 9, 3)));
+        const float up = Paint::Smooth(0, face, s),
+                    down = 1 - Paint::Smooth(face + bermCrest, 2 * face + bermCrest, s);
+        h = std::max(
+            h, bermHeight * std::min(up, down) * (0.88f + 0.24f * GroundPaint::Noise(p, 9, 3)));
     }
     return std::min(h, Dip(x, z));
 }
@@ -133,7 +133,7 @@ float GroundSurface::Dip(float x, float z) const {
         if (box >= 1.0f) continue;
         const float d = box - 0.45f * GroundPaint::Noise(p, 4, 5);
         // At the rectangle's edge the ground is a quarter of the depth down already.
-        h = std::min(h, -b.depth * Smooth(1.0f, -2.0f, d));
+        h = std::min(h, -b.depth * Paint::Smooth(1.0f, -2.0f, d));
     }
     return h;
 }
@@ -154,7 +154,8 @@ std::vector<float> GroundSurface::GridLines(float half, bool alongX) const {
             }
     for (const Basin& b : basins_) {
         const float c = alongX ? b.centre.x : b.centre.y;
-        const float r = (alongX ? b.halfSize.x : b.halfSize.y) + b.radius * 0.42f + 2;  // past the shore
+        const float r =
+            (alongX ? b.halfSize.x : b.halfSize.y) + b.radius * 0.42f + 2;  // past the shore
         for (float v = c - r; v <= c + r; v += 0.5f)
             if (std::abs(v) < half) lines.push_back(v);
     }
@@ -164,7 +165,8 @@ std::vector<float> GroundSurface::GridLines(float half, bool alongX) const {
 bool GroundSurface::Grid::Covers(float x, float z) const {
     x -= offset.x;
     z -= offset.z;
-    return xs.size() > 1 && zs.size() > 1 && x >= xs.front() && x <= xs.back() && z >= zs.front() && z <= zs.back();
+    return xs.size() > 1 && zs.size() > 1 && x >= xs.front() && x <= xs.back() && z >= zs.front() &&
+           z <= zs.back();
 }
 
 float GroundSurface::Grid::HeightAt(float x, float z) const {
@@ -172,7 +174,8 @@ float GroundSurface::Grid::HeightAt(float x, float z) const {
     z -= offset.z;
     const auto cell = [](const std::vector<float>& lines, float v) {
         const auto it = std::upper_bound(lines.begin(), lines.end(), v);
-        return size_t(std::clamp<ptrdiff_t>(it - lines.begin() - 1, 0, ptrdiff_t(lines.size()) - 2));
+        return size_t(
+            std::clamp<ptrdiff_t>(it - lines.begin() - 1, 0, ptrdiff_t(lines.size()) - 2));
     };
     const size_t c = cell(xs, x), r = cell(zs, z), nx = xs.size();
     const float u = std::clamp((x - xs[c]) / (xs[c + 1] - xs[c]), 0.0f, 1.0f);
@@ -202,7 +205,8 @@ std::shared_ptr<Mesh> GroundSurface::Grid::MakeMesh(Vec2 size) const {
             bottom = std::min(bottom, p.y);
             mesh->positions.push_back(p);
             mesh->normals.push_back(glm::normalize(Vec3(-dx, 1, -dz)));
-            mesh->uvs.push_back({(p.x + offset.x) / size.x + 0.5f, (p.z + offset.z) / size.y + 0.5f});
+            mesh->uvs.push_back(
+                {(p.x + offset.x) / size.x + 0.5f, (p.z + offset.z) / size.y + 0.5f});
         }
     for (size_t r = 0; r + 1 < nz; ++r)
         for (size_t c = 0; c + 1 < nx; ++c) {
@@ -228,7 +232,9 @@ float GroundSurface::Slope(float x, float z) const {
     return std::sqrt(dx * dx + dz * dz) / (2 * step);
 }
 
-GroundWeights GroundSurface::WeightsAt(float x, float z) const { return paint_.At({x, z}, Slope(x, z)); }
+GroundWeights GroundSurface::WeightsAt(float x, float z) const {
+    return paint_.At({x, z}, Slope(x, z));
+}
 
 void GroundSurface::BuildSplat() {
     const int w = std::clamp(int(std::lround(size.x / std::max(splatTexel, 0.05f))), 2, 2048);
@@ -284,7 +290,8 @@ void GroundSurface::Start() {
             r.castShadows = false;
             drawn = &r;
         }
-        if (renderer && !renderer->materials().Empty()) drawn->sharedMaterials = {renderer->materials()[0]};
+        if (renderer && !renderer->materials().Empty())
+            drawn->sharedMaterials = {renderer->materials()[0]};
     }
 }
 

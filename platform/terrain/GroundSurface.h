@@ -34,12 +34,12 @@ class TerrainCollider;
 /// object's frame; y unused) `width` across, or a round patch when there is one point.
 class SiteTrack : public Component {
     GW_TYPE(SiteTrack)
-public:
+  public:
     GroundLayer surface = GroundLayer::Dirt;
     std::vector<Vec3> points;
-    float width = 7;      // metres across
-    float blend = 1.5f;   // metres over which its edge fades
-    float shoulder = 0;   // metres of worn dirt either side
+    float width = 7;     // metres across
+    float blend = 1.5f;  // metres over which its edge fades
+    float shoulder = 0;  // metres of worn dirt either side
 
     /// The stroke it paints, in the world's x-z.
     GroundStroke Stroke() const;
@@ -52,7 +52,7 @@ public:
 /// bank `bank` metres wide round it.
 class GroundBasin : public Component {
     GW_TYPE(GroundBasin)
-public:
+  public:
     Vec2 halfSize{8, 8};
     float cornerRadius = 3.5f;
     float depth = 0.8f;
@@ -61,7 +61,7 @@ public:
 
 class GroundSurface : public Component {
     GW_TYPE(GroundSurface)
-public:
+  public:
     Vec2 size{204, 204};      // metres along x and z, centred on the object
     float cellSize = 4;       // metres between the site's grid lines (finer at the bank and basins)
     float splatTexel = 0.5f;  // metres per pixel of the splat picture
@@ -83,7 +83,7 @@ public:
     const std::shared_ptr<Texture>& splat() const { return splat_; }
     const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
 
-private:
+  private:
     // A drawn grid of heights: lines along x and z (rising), heights row-major (zs rows of
     // xs), at `offset` in this object's frame; each cell two triangles meeting on the
     // diagonal from its (x0, z1) corner to its (x1, z0) corner, as a Bullet heightfield's.

@@ -15,7 +15,9 @@
 namespace gw::test {
 namespace {
 
-float Of(const GroundWeights& w, GroundLayer layer) { return w[size_t(layer)]; }
+float Of(const GroundWeights& w, GroundLayer layer) {
+    return w[size_t(layer)];
+}
 
 // A track along x at z = 0, from x -20 to 20, 6 m across with 1 m of edge.
 GroundPaint Track(GroundLayer layer, float shoulder = 0) {
@@ -32,14 +34,18 @@ TEST_P(StrokeTest, ShowsItsSurfaceAlongItsLineAndGrassBeyondItsEdge) {
     for (float x : {-18.0f, -5.0f, 0.0f, 7.5f, 18.0f}) {
         EXPECT_GT(Of(paint.At({x, 0}, 0), GetParam()), 0.95f) << "on the line at x " << x;
         EXPECT_GT(Of(paint.At({x, 1.5f}, 0), GetParam()), 0.9f) << "inside its width at x " << x;
-        EXPECT_GT(Of(paint.At({x, 5}, 0), GroundLayer::Grass), 0.99f) << "1.5 m past its edge at x " << x;
+        EXPECT_GT(Of(paint.At({x, 5}, 0), GroundLayer::Grass), 0.99f)
+            << "1.5 m past its edge at x " << x;
     }
     EXPECT_GT(Of(paint.At({24, 0}, 0), GroundLayer::Grass), 0.99f) << "past its last point";
 }
 
 INSTANTIATE_TEST_SUITE_P(Surfaces, StrokeTest,
-                         ::testing::Values(GroundLayer::Dirt, GroundLayer::Gravel, GroundLayer::Mud, GroundLayer::Asphalt),
-                         [](const auto& info) { return std::string(kGroundLayerNames[size_t(info.param)].name); });
+                         ::testing::Values(GroundLayer::Dirt, GroundLayer::Gravel, GroundLayer::Mud,
+                                           GroundLayer::Asphalt),
+                         [](const auto& info) {
+                             return std::string(kGroundLayerNames[size_t(info.param)].name);
+                         });
 
 TEST(GroundPaintTest, AsphaltHasAStraightEdgeAndEarthARaggedOne) {
     // Along the edge line itself: asphalt is half there everywhere, dirt comes and goes.
@@ -65,8 +71,10 @@ TEST(GroundPaintTest, LaterStrokesCoverEarlierOnesAndShouldersAreWorn) {
     paint.strokes.push_back({GroundLayer::Gravel, {{0, 0}}, 8, 1, 0});  // a pad on the track
     EXPECT_GT(Of(paint.At({0, 0}, 0), GroundLayer::Gravel), 0.95f);
     EXPECT_GT(Of(paint.At({10, 0}, 0), GroundLayer::Dirt), 0.95f) << "the track away from the pad";
-    EXPECT_LT(Of(paint.At({0, 5.5f}, 0), GroundLayer::Gravel), 0.01f) << "the pad is round, not a band";
-    EXPECT_LT(Of(paint.At({6, 0}, 0), GroundLayer::Gravel), 0.01f) << "the pad is round, not a band";
+    EXPECT_LT(Of(paint.At({0, 5.5f}, 0), GroundLayer::Gravel), 0.01f)
+        << "the pad is round, not a band";
+    EXPECT_LT(Of(paint.At({6, 0}, 0), GroundLayer::Gravel), 0.01f)
+        << "the pad is round, not a band";
     EXPECT_GT(Of(paint.At({10, 4}, 0), GroundLayer::Dirt), 0.5f) << "the shoulder beside the track";
     EXPECT_GT(Of(paint.At({10, 8}, 0), GroundLayer::Grass), 0.99f) << "past the shoulder";
 }
@@ -80,7 +88,8 @@ TEST(GroundPaintTest, SteepGroundIsBareAndOpenGroundIsWornInPatches) {
     paint.wear = 0.5f;
     int worn = 0, samples = 0;
     for (float x = -100; x < 100; x += 4)
-        for (float z = -100; z < 100; z += 4, ++samples) worn += Of(paint.At({x, z}, 0), GroundLayer::Dirt) > 0.5f;
+        for (float z = -100; z < 100; z += 4, ++samples)
+            worn += Of(paint.At({x, z}, 0), GroundLayer::Dirt) > 0.5f;
     EXPECT_GT(worn, samples / 10);
     EXPECT_LT(worn, samples * 6 / 10);
     EXPECT_EQ(paint.At({12.3f, -4.5f}, 0), paint.At({12.3f, -4.5f}, 0));
@@ -135,7 +144,8 @@ TEST(GroundLayersTest, TheSiteMaterialHasEverySurfaceWithItsRoughness) {
         const auto normal = m->GetTexture(slots.normal).Lock();
         ASSERT_TRUE(normal) << n.name;
         bool varies = false;
-        for (size_t i = 3; i < normal->pixels.size() && !varies; i += 4) varies = normal->pixels[i] != normal->pixels[3];
+        for (size_t i = 3; i < normal->pixels.size() && !varies; i += 4)
+            varies = normal->pixels[i] != normal->pixels[3];
         EXPECT_TRUE(varies) << n.name << "'s normal map has no roughness in its alpha";
     }
     EXPECT_TRUE(m->GetTexture(kGroundVariationSlot));

@@ -15,7 +15,7 @@ namespace gw::test {
 namespace {
 
 class GroundSurfaceTest : public WorldFixture {
-protected:
+  protected:
     // A 60 m site: a 4 m mound at (10, 10), a gravel track along z = 20, a pond at (-12, -12)
     // and the bank's foot 26 m from the middle.
     GroundSurface& Site(bool frames = true) {
@@ -44,7 +44,8 @@ protected:
         pond.transform().SetPosition({-12, 0.02f, -12});
         pond.AddComponent<GroundBasin>().halfSize = {5, 5};
         ground.AddComponent<MeshFilter>();
-        ground.AddComponent<MeshRenderer>().sharedMaterials = {Ref<Material>(Material::Find("Default"))};
+        ground.AddComponent<MeshRenderer>().sharedMaterials = {
+            Ref<Material>(Material::Find("Default"))};
         auto& surface = ground.AddComponent<GroundSurface>();
         surface.size = {60, 60};
         surface.bermInner = 26;
@@ -91,14 +92,16 @@ TEST_F(GroundSurfaceTest, ItsHeightsAreThoseOfTheTrianglesDrawn) {
         const Mesh& mesh = piece.mesh;
         int checked = 0;
         for (size_t i = 0; i < mesh.indices.size(); i += 3 * 5) {
-            const Vec3 a = mesh.positions[mesh.indices[i]] + piece.at, b = mesh.positions[mesh.indices[i + 1]] + piece.at;
+            const Vec3 a = mesh.positions[mesh.indices[i]] + piece.at,
+                       b = mesh.positions[mesh.indices[i + 1]] + piece.at;
             const Vec3 c = mesh.positions[mesh.indices[i + 2]] + piece.at;
             if (!piece.here(a) || !piece.here(b) || !piece.here(c)) continue;
             ++checked;
             EXPECT_NEAR(surface.HeightAt(a.x, a.z), a.y, 1e-5f);
             // Inside a triangle, off the cell's diagonal: the plane of that triangle.
             const Vec3 inside = (a * 4.0f + b + c) / 6.0f;
-            EXPECT_NEAR(surface.HeightAt(inside.x, inside.z), inside.y, 1e-4f) << "triangle " << i / 3;
+            EXPECT_NEAR(surface.HeightAt(inside.x, inside.z), inside.y, 1e-4f)
+                << "triangle " << i / 3;
             EXPECT_GT(glm::cross(b - a, c - a).y, 0) << "faces up";
         }
         EXPECT_GT(checked, 40);
@@ -114,7 +117,8 @@ TEST_F(GroundSurfaceTest, TheBankRingsTheSiteAndThePondIsUnderWaterToItsRectangl
     }
     // Every point of the basin's rectangle lies deeper than a water plane 0.1 m down.
     for (float x = -5; x <= 5; x += 0.5f)
-        for (float z = -5; z <= 5; z += 0.5f) EXPECT_LT(surface.HeightAt(-12 + x, -12 + z), -0.1f) << x << ", " << z;
+        for (float z = -5; z <= 5; z += 0.5f)
+            EXPECT_LT(surface.HeightAt(-12 + x, -12 + z), -0.1f) << x << ", " << z;
     EXPECT_GE(surface.HeightAt(-12 + 8, -12), 0.0f) << "dry land past the shore";
 }
 
@@ -131,7 +135,8 @@ TEST_F(GroundSurfaceTest, TheSplatPictureShowsTheTrackWhereItIs) {
     };
     EXPECT_GT(gravel(0, 20), 0.95f);
     EXPECT_LT(gravel(0, -20), 0.05f);
-    EXPECT_NEAR(gravel(5, 20), surface.WeightsAt(5.25f, 19.75f)[size_t(GroundLayer::Gravel)], 0.01f);
+    EXPECT_NEAR(gravel(5, 20), surface.WeightsAt(5.25f, 19.75f)[size_t(GroundLayer::Gravel)],
+                0.01f);
     // The mound's flank is bare, the pond's bank muddy.
     EXPECT_GT(surface.WeightsAt(10 + 6, 10)[size_t(GroundLayer::Dirt)], 0.5f);
     EXPECT_GT(surface.WeightsAt(-12, -12 + 6.5f)[size_t(GroundLayer::Mud)], 0.9f);

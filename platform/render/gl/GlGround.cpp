@@ -43,8 +43,9 @@ void blendGround(vec2 uv) {
     vec2 vuv = uv * uVariationTiling;
     vec3 broad = texture(uVariationTex, vuv).rgb;
     vec3 near = texture(uVariationTex, mat2(0.8, 0.6, -0.6, 0.8) * vuv * 3.7 + vec2(0.31, 0.57)).rgb;
-    // The splat's edges frayed by the fine noise, so that no texel's square shows.
-    splat = clamp(splat + (near.b - 0.5) * 0.5 * splat * (1.0 - splat) * 4.0, 0.0, 1.0);
+    // The splat's edges frayed by noise finer than its pixels, so that no pixel's square shows.
+    float fine = texture(uVariationTex, uv * uTiling0 * 0.37).b;
+    splat = clamp(splat + (fine + near.b - 1.0) * 0.6 * splat * (1.0 - splat) * 4.0, 0.0, 1.0);
     float w0 = max(1.0 - dot(splat, vec4(1.0)), 0.0);
     vec4 c0 = texture(uGrassTex, uv * uTiling0), n0 = texture(uGrassNormal, uv * uTiling0);
     vec4 c1 = texture(uLayerTex0, uv * uTiling1), n1 = texture(uLayerNormal0, uv * uTiling1);
@@ -59,7 +60,7 @@ void blendGround(vec2 uv) {
                   splat.w + groundRelief(c4.rgb)) * step(0.002, splat);
     float h0 = (w0 + groundRelief(c0.rgb)) * step(0.002, w0);
     float top = max(h0, max(max(h.x, h.y), max(h.z, h.w)));
-    const float soft = 0.18;
+    const float soft = 0.25;
     vec4 w = max(h - top + soft, 0.0) * step(0.002, splat);
     float g = max(h0 - top + soft, 0.0) * step(0.002, w0);
     float total = max(g + dot(w, vec4(1.0)), 1e-4);
@@ -75,7 +76,9 @@ void blendGround(vec2 uv) {
 }
 )";
 
-bool GlGround::Draws(const Material* m) { return m && m->shader == kGroundShader; }
+bool GlGround::Draws(const Material* m) {
+    return m && m->shader == kGroundShader;
+}
 
 void GlGround::Init(const gl::GlProgram& p) {
     uvTransform_ = p.Uniform("uUvTransform");
@@ -83,7 +86,8 @@ void GlGround::Init(const gl::GlProgram& p) {
     hasSplat_ = p.Uniform("uHasSplat");
     variationTiling_ = p.Uniform("uVariationTiling");
     layerOn_ = p.Uniform("uLayerOn");
-    for (int i = 0; i < kGroundLayerCount; ++i) tiling_[i] = p.Uniform(("uTiling" + std::to_string(i)).c_str());
+    for (int i = 0; i < kGroundLayerCount; ++i)
+        tiling_[i] = p.Uniform(("uTiling" + std::to_string(i)).c_str());
     glUseProgram(p.id());
     glUniform1i(p.Uniform("uGrassTex"), kGrassUnit);
     glUniform1i(p.Uniform("uGrassNormal"), kGrassNormalUnit);
@@ -106,10 +110,12 @@ void GlGround::Bind(const Material& m, GlTextures& textures, gl::GlState& state)
     glUniform1i(hasNormalMap_, 1);
     const bool splat = bool(m.GetTexture(kGroundSplatSlot));
     glUniform1i(hasSplat_, splat);
-    state.BindTexture(kSplatUnit, splat ? picture(kGroundSplatSlot, Space::AsStored) : textures.Blank(Space::AsStored));
+    state.BindTexture(kSplatUnit, splat ? picture(kGroundSplatSlot, Space::AsStored)
+                                        : textures.Blank(Space::AsStored));
     const bool variation = bool(m.GetTexture(kGroundVariationSlot));
     // Without a variation picture, mid-grey: no tint.
-    state.BindTexture(kVariationUnit, variation ? picture(kGroundVariationSlot, Space::AsStored) : textures.FlatNormal());
+    state.BindTexture(kVariationUnit, variation ? picture(kGroundVariationSlot, Space::AsStored)
+                                                : textures.FlatNormal());
     const Vec2 vt = variation ? m.GetTextureScale(kGroundVariationSlot) : Vec2(1);
     glUniform2f(variationTiling_, vt.x, vt.y);
     float on[kLayers] = {};
@@ -120,7 +126,8 @@ void GlGround::Bind(const Material& m, GlTextures& textures, gl::GlState& state)
         if (i == 0) continue;  // grass: the surface shader's own picture and normal map
         const bool has = bool(m.GetTexture(slots.color)) && bool(m.GetTexture(slots.normal));
         on[i - 1] = has ? 1.0f : 0.0f;
-        state.BindTexture(kLayerUnit + i - 1, has ? picture(slots.color, Space::Srgb) : textures.Blank(Space::Srgb));
+        state.BindTexture(kLayerUnit + i - 1,
+                          has ? picture(slots.color, Space::Srgb) : textures.Blank(Space::Srgb));
         state.BindTexture(kLayerNormalUnit + i - 1,
                           has ? picture(slots.normal, Space::AsStored) : textures.FlatNormal());
     }

@@ -25,7 +25,7 @@ class GlState;
 }
 
 class GlGround {
-public:
+  public:
     /// Put before the surface fragment shader's source, after the shared code.
     static const char* const kDefine;
     static const char* const kSource;
@@ -37,7 +37,7 @@ public:
     /// Binds `m`'s surfaces, splat and variation for the next draw (the variant in use).
     void Bind(const Material& m, GlTextures& textures, gl::GlState& state) const;
 
-private:
+  private:
     int uvTransform_ = -1, hasNormalMap_ = -1, hasSplat_ = -1, variationTiling_ = -1, layerOn_ = -1;
     int tiling_[5] = {-1, -1, -1, -1, -1};
 };
