@@ -2,11 +2,13 @@
 // a track and a pond, built as a level builds it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/terrain/EdgeFence.h"
 #include "platform/terrain/GroundSurface.h"
 #include "platform/terrain/TerrainCollider.h"
 #include "tests/support/WorldFixture.h"
@@ -143,6 +145,26 @@ TEST_F(GroundSurfaceTest, TheSplatPictureShowsTheTrackWhereItIs) {
     // The renderer's material has it.
     auto* renderer = surface.gameObject().GetComponent<Renderer>();
     EXPECT_EQ(renderer->materials()[0]->GetTexture(kGroundSplatSlot).Lock(), splat);
+}
+
+TEST_F(GroundSurfaceTest, TheFenceStandsOnTheCrestOfTheBank) {
+    GroundSurface& surface = Site();
+    GameObject& edge = world.CreateObject("Edge");
+    edge.transform().SetParent(&world.Find("Level")->transform());
+    edge.AddComponent<MeshFilter>();
+    auto& fence = edge.AddComponent<EdgeFence>();
+    fence.halfSize = 28.75f;
+    Frames(1);
+    ASSERT_TRUE(fence.mesh());
+    float reach = 0;
+    for (const Vec3& v : fence.mesh()->positions) {
+        const float ground = surface.HeightAt(v.x, v.z);
+        EXPECT_GT(v.y, ground - 0.5f) << "sunk at " << v.x << ", " << v.z;
+        EXPECT_LT(v.y, ground + fence.height * 1.25f) << "floating at " << v.x << ", " << v.z;
+        reach = std::max({reach, std::abs(v.x), std::abs(v.z)});
+    }
+    EXPECT_NEAR(reach, 28.75f, 0.2f) << "all round the site";
+    EXPECT_GT(surface.HeightAt(28.75f, 3), 2.0f) << "up on the crest";
 }
 
 TEST_F(GroundSurfaceTest, HeadlessTheMeshIsMadeButNoPicture) {
