@@ -67,7 +67,7 @@ void GroundSurface::Gather() {
     Walk(transform(), [&](GameObject& o) {
         auto* t = o.GetComponent<TerrainCollider>();
         if (!t) return;
-        Mound m{t, {}, nullptr};
+        Mound m{t, {}, nullptr, nullptr};
         m.grid.offset = o.transform().position() - origin;
         const int n = t->gridPoints();
         for (int i = 0; i < n; ++i) {
@@ -188,7 +188,7 @@ float GroundSurface::Grid::HeightAt(float x, float z) const {
 
 // The grid as triangles in its own frame, its UVs 0..1 across a ground of `size` centred
 // on this object's origin, so that every piece reads the splat picture at its place.
-std::shared_ptr<Mesh> GroundSurface::Grid::MakeMesh(Vec2 size) const {
+std::shared_ptr<Mesh> GroundSurface::Grid::MakeMesh(Vec2 size, int chunks) const {
     auto mesh = std::make_shared<Mesh>();
     const size_t nx = xs.size(), nz = zs.size();
     mesh->positions.reserve(nx * nz);
@@ -208,14 +208,28 @@ std::shared_ptr<Mesh> GroundSurface::Grid::MakeMesh(Vec2 size) const {
             mesh->uvs.push_back(
                 {(p.x + offset.x) / size.x + 0.5f, (p.z + offset.z) / size.y + 0.5f});
         }
-    for (size_t r = 0; r + 1 < nz; ++r)
-        for (size_t c = 0; c + 1 < nx; ++c) {
-            const uint32_t a = uint32_t(r * nx + c), b = a + 1, d = a + uint32_t(nx), e = d + 1;
-            mesh->indices.insert(mesh->indices.end(), {a, d, b, b, d, e});  // wound to face up
-        }
+    chunks = std::max(chunks, 1);
+    for (int part = 0; part < chunks * chunks; ++part) {
+        const size_t n = size_t(chunks), pr = size_t(part) / n, pc = size_t(part) % n;
+        const auto first = uint32_t(mesh->indices.size());
+        for (size_t r = (nz - 1) * pr / n; r < (nz - 1) * (pr + 1) / n; ++r)
+            for (size_t c = (nx - 1) * pc / n; c < (nx - 1) * (pc + 1) / n; ++c) {
+                const uint32_t a = uint32_t(r * nx + c), b = a + 1, d = a + uint32_t(nx), e = d + 1;
+                mesh->indices.insert(mesh->indices.end(), {a, d, b, b, d, e});  // wound to face up
+            }
+        if (chunks > 1) mesh->parts.push_back({first, uint32_t(mesh->indices.size()) - first});
+    }
     mesh->boundsMin = {xs.front(), bottom, zs.front()};
     mesh->boundsMax = {xs.back(), top, zs.back()};
     return mesh;
+}
+
+std::pair<Vec2, Vec2> GroundSurface::Grid::PartBounds(int chunks, int index) const {
+    const size_t nx = xs.size(), nz = zs.size(), n = size_t(std::max(chunks, 1));
+    const size_t r = size_t(index) / n, c = size_t(index) % n;
+    const Vec2 lo{xs[(nx - 1) * c / n], zs[(nz - 1) * r / n]};
+    const Vec2 hi{xs[(nx - 1) * (c + 1) / n], zs[(nz - 1) * (r + 1) / n]};
+    return {lo + Vec2(offset.x, offset.z), hi + Vec2(offset.x, offset.z)};
 }
 
 float GroundSurface::HeightAt(float x, float z) const {
@@ -254,6 +268,31 @@ void GroundSurface::BuildSplat() {
     splat_->name = gameObject().Path() + " (splat)";
 }
 
+std::shared_ptr<Material> GroundSurface::PieceMaterial(const Material& base, Vec2 lo,
+                                                       Vec2 hi) const {
+    auto m = base.Instantiate();
+    m->SetTexture(kGroundSplatSlot, Ref<Texture>(splat_));
+    // The splat's pixels over the piece, one more all round for its filtering.
+    const int w = splat_->width, h = splat_->height;
+    const auto col = [&](float x) {
+        return std::clamp(int((x / size.x + 0.5f) * float(w)), 0, w - 1);
+    };
+    const auto row = [&](float z) {
+        return std::clamp(int((0.5f - z / size.y) * float(h)), 0, h - 1);
+    };
+    const int c0 = std::max(col(lo.x) - 1, 0), c1 = std::min(col(hi.x) + 1, w - 1);
+    const int r0 = std::max(row(hi.y) - 1, 0), r1 = std::min(row(lo.y) + 1, h - 1);
+    bool painted[4] = {};
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            for (size_t k = 0; k < 4; ++k)
+                painted[k] =
+                    painted[k] || splat_->pixels[(size_t(r) * size_t(w) + size_t(c)) * 4 + k] > 0;
+    for (size_t k = 0; k < 4; ++k)
+        if (!painted[k]) m->SetTexture(kGroundLayerSlots[k + 1].color, Ref<Texture>());
+    return m;
+}
+
 void GroundSurface::Awake() {
     Gather();
     site_ = Grid{};
@@ -261,7 +300,7 @@ void GroundSurface::Awake() {
     site_.zs = GridLines(size.y / 2, false);
     for (float z : site_.zs)
         for (float x : site_.xs) site_.heights.push_back(SiteShape(x, z));
-    mesh_ = site_.MakeMesh(size);
+    mesh_ = site_.MakeMesh(size, kChunks);
     for (Mound& m : mounds_) m.mesh = m.grid.MakeMesh(size);
     if (auto* filter = gameObject().GetComponent<MeshFilter>()) {
         filter->mesh = Ref<Mesh>(mesh_);
@@ -269,15 +308,30 @@ void GroundSurface::Awake() {
     }
     if (!world().System<RenderSystem>().buildsFrames()) return;  // nobody sees it
     auto* renderer = gameObject().GetComponent<Renderer>();
-    if (!renderer || renderer->materials().Empty()) return;
+    const auto base =
+        renderer && renderer->materialCount() ? renderer->sharedMaterials[0].Lock() : nullptr;
+    if (!base) return;
     BuildSplat();
-    renderer->materials()[0]->SetTexture(kGroundSplatSlot, Ref<Texture>(splat_));
+    materials_.clear();
+    List<Ref<Material>> parts;
+    for (int i = 0; i < kChunks * kChunks; ++i) {
+        const auto [lo, hi] = site_.PartBounds(kChunks, i);
+        materials_.push_back(PieceMaterial(*base, lo, hi));
+        parts.Add(Ref<Material>(materials_.back()));
+    }
+    renderer->sharedMaterials = parts;
+    for (Mound& m : mounds_) {
+        const auto [lo, hi] = m.grid.PartBounds(1, 0);
+        m.material = PieceMaterial(*base, lo, hi);
+    }
 }
 
 // Once every mound is awake (and has made no mesh of its own), each is drawn on its grid
 // with the site's material, splat and all.
 void GroundSurface::Start() {
     auto* renderer = gameObject().GetComponent<Renderer>();
+    const auto base =
+        renderer && renderer->materialCount() ? renderer->sharedMaterials[0].Lock() : nullptr;
     for (Mound& m : mounds_) {
         GameObject& o = m.collider->gameObject();
         auto* filter = o.GetComponent<MeshFilter>();
@@ -290,8 +344,10 @@ void GroundSurface::Start() {
             r.castShadows = false;
             drawn = &r;
         }
-        if (renderer && !renderer->materials().Empty())
-            drawn->sharedMaterials = {renderer->materials()[0]};
+        if (m.material)
+            drawn->sharedMaterials = {Ref<Material>(m.material)};
+        else if (base)
+            drawn->sharedMaterials = {Ref<Material>(base)};
     }
 }
 

@@ -13,10 +13,14 @@
 //   - the SiteTracks anywhere under the level: tracks, pads and patches painted on it.
 // The surfaces go to the material as a splat picture (see GroundLayers.h), read at the
 // same place by the site and every mound, made only when frames are built (not headless,
-// where nobody sees it). Everything is in the object's frame, the level's (no rotation).
+// where nobody sees it). The site is drawn in 4 x 4 parts, and each part and each mound
+// has its own copy of the material holding only the surfaces painted on it, so that the
+// shader reads two or three of the five pictures on most of the ground. Everything is in the
+// object's frame, the level's (no rotation).
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -26,6 +30,7 @@
 
 namespace gw {
 
+class Material;
 class Mesh;
 class Texture;
 class TerrainCollider;
@@ -92,12 +97,17 @@ class GroundSurface : public Component {
         Vec3 offset{0};
         bool Covers(float x, float z) const;
         float HeightAt(float x, float z) const;  // in this object's frame
-        std::shared_ptr<Mesh> MakeMesh(Vec2 size) const;
+        /// Its triangles; with `chunks` > 1, in chunks x chunks parts of its cells (rows of
+        /// parts from -z, each from -x), so that each part can have its own material.
+        std::shared_ptr<Mesh> MakeMesh(Vec2 size, int chunks = 1) const;
+        /// The x-z corners of part `index` of MakeMesh's, in this object's frame.
+        std::pair<Vec2, Vec2> PartBounds(int chunks, int index) const;
     };
     struct Mound {
         TerrainCollider* collider;
         Grid grid;
         std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<Material> material;
     };
     struct Basin {
         Vec2 centre, halfSize;
@@ -109,6 +119,9 @@ class GroundSurface : public Component {
     float Slope(float x, float z) const;
     std::vector<float> GridLines(float half, bool alongX) const;
     void BuildSplat();
+    /// A copy of `base` with the splat picture, keeping of dirt, gravel, mud and asphalt only
+    /// those painted between `lo` and `hi` (the shader reads only the surfaces it has).
+    std::shared_ptr<Material> PieceMaterial(const Material& base, Vec2 lo, Vec2 hi) const;
 
     std::vector<Mound> mounds_;
     std::vector<Basin> basins_;
@@ -116,6 +129,8 @@ class GroundSurface : public Component {
     Grid site_;
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Texture> splat_;
+    std::vector<std::shared_ptr<Material>> materials_;  // the site's parts'
+    static constexpr int kChunks = 4;                   // the site's parts along each side
 };
 
 }  // namespace gw

@@ -46,8 +46,14 @@ class GroundSurfaceTest : public WorldFixture {
         pond.transform().SetPosition({-12, 0.02f, -12});
         pond.AddComponent<GroundBasin>().halfSize = {5, 5};
         ground.AddComponent<MeshFilter>();
-        ground.AddComponent<MeshRenderer>().sharedMaterials = {
-            Ref<Material>(Material::Find("Default"))};
+        // A ground material of plain pictures, one for each surface.
+        material = std::make_shared<Material>();
+        material->shader = kGroundShader;
+        for (const GroundLayerSlots& slots : kGroundLayerSlots) {
+            material->SetTexture(slots.color, Ref<Texture>(Texture::Find("solid:#806040")));
+            material->SetTexture(slots.normal, Ref<Texture>(Texture::Find("solid:#8080ff")));
+        }
+        ground.AddComponent<MeshRenderer>().sharedMaterials = {Ref<Material>(material)};
         auto& surface = ground.AddComponent<GroundSurface>();
         surface.size = {60, 60};
         surface.bermInner = 26;
@@ -56,6 +62,8 @@ class GroundSurfaceTest : public WorldFixture {
         Frames(1);
         return surface;
     }
+
+    std::shared_ptr<Material> material;
 };
 
 TEST_F(GroundSurfaceTest, TheDrawnGroundIsTheGroundTheTruckStandsOn) {
@@ -145,6 +153,49 @@ TEST_F(GroundSurfaceTest, TheSplatPictureShowsTheTrackWhereItIs) {
     // The renderer's material has it.
     auto* renderer = surface.gameObject().GetComponent<Renderer>();
     EXPECT_EQ(renderer->materials()[0]->GetTexture(kGroundSplatSlot).Lock(), splat);
+}
+
+// The site is drawn in 4 x 4 parts, each with the surfaces painted on it: none missing
+// (it would not show), and gravel only where the track is.
+TEST_F(GroundSurfaceTest, EachPartOfTheGroundHasTheSurfacesPaintedOnIt) {
+    GroundSurface& surface = Site();
+    auto* renderer = surface.gameObject().GetComponent<Renderer>();
+    const Mesh& mesh = *surface.mesh();
+    ASSERT_EQ(mesh.parts.size(), 16u);
+    ASSERT_EQ(renderer->materialCount(), 16u);
+    int withGravel = 0;
+    for (size_t part = 0; part < 16; ++part) {
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (uint32_t i = 0; i < mesh.parts[part].indexCount; ++i) {
+            const Vec3& p = mesh.positions[mesh.indices[mesh.parts[part].firstIndex + i]];
+            lo = glm::min(lo, Vec2(p.x, p.z));
+            hi = glm::max(hi, Vec2(p.x, p.z));
+        }
+        const Material& m = *renderer->sharedMaterials[long(part)];
+        for (const auto& n : kGroundLayerNames) {
+            if (n.value == GroundLayer::Grass) continue;
+            const bool has = bool(m.GetTexture(kGroundLayerSlots[size_t(n.value)].color));
+            float most = 0;
+            for (float x = lo.x; x <= hi.x; x += 0.5f)
+                for (float z = lo.y; z <= hi.y; z += 0.5f)
+                    most = std::max(most, surface.WeightsAt(x, z)[size_t(n.value)]);
+            if (most > 0.02f) {
+                EXPECT_TRUE(has) << n.name << " is painted on part " << part << " but missing";
+            }
+            if (n.value == GroundLayer::Gravel) {
+                withGravel += has;
+                if (hi.y < 15) {
+                    EXPECT_FALSE(has) << "part " << part << " is far from the track";
+                }
+            }
+            if (n.value == GroundLayer::Asphalt) {
+                EXPECT_FALSE(has) << "no asphalt anywhere";
+            }
+        }
+    }
+    EXPECT_GE(withGravel, 4) << "the track's parts";
+    const auto* mound = world.Find("Level/Terrain/Mound")->GetComponent<Renderer>();
+    EXPECT_EQ(mound->sharedMaterials[0]->GetTexture(kGroundSplatSlot).Lock(), surface.splat());
 }
 
 TEST_F(GroundSurfaceTest, TheFenceStandsOnTheCrestOfTheBank) {

@@ -42,16 +42,19 @@ void blendGround(vec2 uv) {
     vec4 splat = uHasSplat ? texture(uSplatTex, uv) * uLayerOn : vec4(0.0);
     vec2 vuv = uv * uVariationTiling;
     vec3 broad = texture(uVariationTex, vuv).rgb;
-    vec3 near = texture(uVariationTex, mat2(0.8, 0.6, -0.6, 0.8) * vuv * 3.7 + vec2(0.31, 0.57)).rgb;
     // The splat's edges frayed by noise finer than its pixels, so that no pixel's square shows.
-    float fine = texture(uVariationTex, uv * uTiling0 * 0.37).b;
-    splat = clamp(splat + (fine + near.b - 1.0) * 0.6 * splat * (1.0 - splat) * 4.0, 0.0, 1.0);
+    vec3 fine = texture(uVariationTex, uv * uTiling0 * 0.37).rgb;
+    splat = clamp(splat + (fine.b - 0.5) * 1.2 * splat * (1.0 - splat) * 4.0, 0.0, 1.0);
     float w0 = max(1.0 - dot(splat, vec4(1.0)), 0.0);
+    // Only the surfaces this piece of ground has are read (uLayerOn is the same all over a
+    // draw, so the branches cost nothing where a surface is missing).
+    vec4 none = vec4(0.0, 0.0, 0.0, 1.0), c1 = none, n1 = none, c2 = none, n2 = none;
+    vec4 c3 = none, n3 = none, c4 = none, n4 = none;
     vec4 c0 = texture(uGrassTex, uv * uTiling0), n0 = texture(uGrassNormal, uv * uTiling0);
-    vec4 c1 = texture(uLayerTex0, uv * uTiling1), n1 = texture(uLayerNormal0, uv * uTiling1);
-    vec4 c2 = texture(uLayerTex1, uv * uTiling2), n2 = texture(uLayerNormal1, uv * uTiling2);
-    vec4 c3 = texture(uLayerTex2, uv * uTiling3), n3 = texture(uLayerNormal2, uv * uTiling3);
-    vec4 c4 = texture(uLayerTex3, uv * uTiling4), n4 = texture(uLayerNormal3, uv * uTiling4);
+    if (uLayerOn.x > 0.5) { c1 = texture(uLayerTex0, uv * uTiling1); n1 = texture(uLayerNormal0, uv * uTiling1); }
+    if (uLayerOn.y > 0.5) { c2 = texture(uLayerTex1, uv * uTiling2); n2 = texture(uLayerNormal1, uv * uTiling2); }
+    if (uLayerOn.z > 0.5) { c3 = texture(uLayerTex2, uv * uTiling3); n3 = texture(uLayerNormal2, uv * uTiling3); }
+    if (uLayerOn.w > 0.5) { c4 = texture(uLayerTex3, uv * uTiling4); n4 = texture(uLayerNormal3, uv * uTiling4); }
     // Site grass is trodden and dusty: less green than a lawn, drier in broad patches.
     c0.rgb = mix(c0.rgb, vec3(dot(c0.rgb, vec3(0.3, 0.6, 0.1))), 0.3);
     c0.rgb = mix(c0.rgb, c0.rgb * vec3(1.4, 1.12, 0.6), smoothstep(0.45, 0.8, broad.g) * 0.8);
@@ -68,7 +71,7 @@ void blendGround(vec2 uv) {
     g /= total;
     vec3 colour = c0.rgb * g + c1.rgb * w.x + c2.rgb * w.y + c3.rgb * w.z + c4.rgb * w.w;
     // Light and dark patches at two sizes, around 1.
-    colour *= (0.8 + 0.4 * broad.r) * (0.9 + 0.2 * near.g);
+    colour *= (0.8 + 0.4 * broad.r) * (0.9 + 0.2 * fine.g);
     groundBase = vec4(colour, 1.0);
     vec4 n = n0 * g + n1 * w.x + n2 * w.y + n3 * w.z + n4 * w.w;
     groundNormal = n.xyz * 2.0 - 1.0;
@@ -126,10 +129,11 @@ void GlGround::Bind(const Material& m, GlTextures& textures, gl::GlState& state)
         if (i == 0) continue;  // grass: the surface shader's own picture and normal map
         const bool has = bool(m.GetTexture(slots.color)) && bool(m.GetTexture(slots.normal));
         on[i - 1] = has ? 1.0f : 0.0f;
-        state.BindTexture(kLayerUnit + i - 1,
-                          has ? picture(slots.color, Space::Srgb) : textures.Blank(Space::Srgb));
-        state.BindTexture(kLayerNormalUnit + i - 1,
-                          has ? picture(slots.normal, Space::AsStored) : textures.FlatNormal());
+        // A missing surface is not read, but its units hold grass's pictures: a software
+        // renderer compiles the shader again for every new kind of picture in a unit.
+        const GroundLayerSlots& bound = has ? slots : kGroundLayerSlots[0];
+        state.BindTexture(kLayerUnit + i - 1, picture(bound.color, Space::Srgb));
+        state.BindTexture(kLayerNormalUnit + i - 1, picture(bound.normal, Space::AsStored));
     }
     glUniform4f(layerOn_, on[0], on[1], on[2], on[3]);
 }
