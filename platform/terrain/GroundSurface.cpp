@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -93,6 +94,11 @@ void GroundSurface::Gather() {
             paint_.strokes.push_back(bank);
         }
         if (auto* t = o.GetComponent<SiteTrack>()) {
+            if (t->points.empty() || !(t->width > 0)) {
+                Log::Error("SiteTrack: [" + o.Path() +
+                           "] needs one point or more and a width above 0; not painted");
+                return;
+            }
             GroundStroke s = t->Stroke();
             for (Vec2& p : s.points) p -= shift;
             paint_.strokes.push_back(std::move(s));
@@ -294,6 +300,11 @@ std::shared_ptr<Material> GroundSurface::PieceMaterial(const Material& base, Vec
 }
 
 void GroundSurface::Awake() {
+    if (!(size.x >= 1 && size.y >= 1)) {
+        Log::Error("GroundSurface: [" + gameObject().Path() +
+                   "] size must be 1 m or more each way; 204 m used");
+        size = {204, 204};
+    }
     Gather();
     site_ = Grid{};
     site_.xs = GridLines(size.x / 2, true);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
@@ -216,6 +217,28 @@ TEST_F(GroundSurfaceTest, TheFenceStandsOnTheCrestOfTheBank) {
     }
     EXPECT_NEAR(reach, 28.75f, 0.2f) << "all round the site";
     EXPECT_GT(surface.HeightAt(28.75f, 3), 2.0f) << "up on the crest";
+}
+
+TEST_F(GroundSurfaceTest, ATrackWithoutPointsIsOneErrorAndTheRestIsPainted) {
+    GameObject& level = world.CreateObject("Level");
+    level.SetActive(false);
+    for (const char* name : {"Empty", "Flat"}) {
+        GameObject& o = world.CreateObject(name);
+        o.transform().SetParent(&level.transform());
+        auto& t = o.AddComponent<SiteTrack>();
+        if (std::string(name) == "Flat") t.points = {{0, 0, 0}};
+        t.width = std::string(name) == "Flat" ? 0.0f : 5.0f;
+    }
+    GameObject& good = world.CreateObject("Good");
+    good.transform().SetParent(&level.transform());
+    good.AddComponent<SiteTrack>().points = {{0, 0, 0}, {0, 0, 10}};
+    GameObject& ground = world.CreateObject("Terrain");
+    ground.transform().SetParent(&level.transform());
+    auto& surface = ground.AddComponent<GroundSurface>();
+    surface.wear = 0;
+    level.SetActive(true);
+    EXPECT_EQ(ErrorCount(), 2);
+    EXPECT_GT(surface.WeightsAt(0, 5)[size_t(GroundLayer::Dirt)], 0.95f) << "the good track";
 }
 
 TEST_F(GroundSurfaceTest, HeadlessTheMeshIsMadeButNoPicture) {
