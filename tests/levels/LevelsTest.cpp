@@ -299,9 +299,15 @@ TEST_F(GamePlayFixture, ThePondIsWaterAllOverItsFailVolume) {
     const Vec3 sheet = water.GetComponent<MeshFilter>()->size;
     EXPECT_GT(sheet.x, size.x + 2);
     EXPECT_GT(sheet.z, size.z + 2);
+    float lowest = face;
     for (float x = -size.x / 2; x <= size.x / 2; x += 0.5f)
-        for (float z = -size.z / 2; z <= size.z / 2; z += 0.5f)
-            ASSERT_LT(ground.HeightAt(centre.x + x, centre.z + z), face - 0.05f) << "dry ground at " << x << ", " << z;
+        for (float z = -size.z / 2; z <= size.z / 2; z += 0.5f) {
+            const float h = ground.HeightAt(centre.x + x, centre.z + z);
+            lowest = std::min(lowest, h);
+            ASSERT_LT(h, face - 0.05f) << "dry ground at " << x << ", " << z;
+        }
+    EXPECT_LT(Find("FarGround").transform().position().y, lowest - 0.05f)
+        << "the far ground under the site would show through the pond's floor";
     EXPECT_GT(ground.HeightAt(centre.x + sheet.x / 2, centre.z), face) << "the water's square edge is under the bank";
 }
 
