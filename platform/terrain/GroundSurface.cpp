@@ -125,6 +125,9 @@ float GroundSurface::SiteShape(float x, float z) const {
                     down = 1 - Paint::Smooth(face + bermCrest, 2 * face + bermCrest, s);
         h = std::max(
             h, bermHeight * std::min(up, down) * (0.88f + 0.24f * GroundPaint::Noise(p, 9, 3)));
+        // Past the bank's outer foot the ground sinks to meet the far ground at its edge.
+        const float foot = 2 * face + bermCrest, edge = std::max(size.x, size.y) / 2 - bermInner;
+        if (s > foot && edge > foot) h -= skirt * Paint::Smooth(foot, edge, s);
     }
     return std::min(h, Dip(x, z));
 }
@@ -385,6 +388,7 @@ GW_REGISTER(GroundSurface) {
         .Field("bermHeight", &GroundSurface::bermHeight)
         .Field("bermFace", &GroundSurface::bermFace)
         .Field("bermCrest", &GroundSurface::bermCrest)
+        .Field("skirt", &GroundSurface::skirt)
         .Field("wear", &GroundSurface::wear)
         .Field("bareSlope", &GroundSurface::bareSlope);
 }

@@ -74,6 +74,7 @@ class GroundSurface : public Component {
     float bermHeight = 2.8f;
     float bermFace = 2;       // metres each face of the bank spans
     float bermCrest = 1.5f;   // metres of flat top
+    float skirt = 1;          // metres the edge sinks past the bank, to meet the far ground
     float wear = 0.5f;        // 0..1: how much open ground is worn to dirt
     float bareSlope = 0.45f;  // rise over run above which ground is bare dirt
 
