@@ -116,6 +116,7 @@ int GameHost::RunAutoplay(const Options& options) {
         }
         recorder.emplace(file);
     }
+    StopBuildingFrames();
     Autopilot pilot(*world_, options.level, std::cout, recorder ? &*recorder : nullptr);
     SecondHasher hasher;
     long long frames = 0;
@@ -150,6 +151,7 @@ int GameHost::RunReplay(const std::string& path) {
         std::cerr << path << ": " << error << "\n";
         return 2;
     }
+    StopBuildingFrames();
     SecondHasher hasher;
     long long last = 0;
     for (long long frame = 0; frame < recording.end; ++frame) {

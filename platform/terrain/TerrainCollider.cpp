@@ -39,8 +39,10 @@ float TerrainCollider::Sample(float x, float z) const {
     return std::clamp(h, 0.0f, std::max(size.y, 0.0f));
 }
 
+int TerrainCollider::gridPoints() const { return std::clamp(resolution, 2, 257); }
+
 void TerrainCollider::Build() const {
-    n_ = std::clamp(resolution, 2, 257);
+    n_ = gridPoints();
     auto grid = std::make_shared<std::vector<float>>(size_t(n_) * size_t(n_));
     for (int r = 0; r < n_; ++r)
         for (int c = 0; c < n_; ++c) {

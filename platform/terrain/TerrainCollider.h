@@ -28,6 +28,8 @@ public:
     void Awake() override;
     /// The ground's height at (x, z) in the object's frame, between grid points bilinear.
     float HeightAt(float x, float z) const;
+    /// Grid points along each side: `resolution` kept to its range.
+    int gridPoints() const;
 
 protected:
     bool MovesWithBody() const override { return false; }

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+#include "platform/terrain/GroundSurface.h"
 #include "platform/terrain/TerrainCollider.h"
 #include "tests/gameplay/GamePlayFixture.h"
 
@@ -213,6 +216,100 @@ TEST_F(GamePlayFixture, TheTruckStandsOnAMound) {
     VehicleBody().SetVelocity(Vec3(0));
     Seconds(2);
     EXPECT_GT(Vehicle().transform().position().y, top - 0.8f) << "the truck fell through the mound";
+}
+
+}  // namespace
+}  // namespace groundworks::test
+
+namespace groundworks::test {
+namespace {
+
+GroundSurface& GroundOf(GamePlayFixture& f, int level) {
+    GroundSurface* g = f.Find("Level" + std::to_string(level) + "/Terrain").GetComponent<GroundSurface>();
+    if (!g) throw std::runtime_error("no GroundSurface on the level's Terrain");
+    return *g;
+}
+
+template <class T>
+void Gather(Transform& t, std::vector<T*>& out) {
+    if (T* c = t.gameObject().GetComponent<T>()) out.push_back(c);
+    for (Transform* child : t.children()) Gather(*child, out);
+}
+
+// What the player sees is what the truck drives on: a ray down onto the ground (a mound or
+// the level site) meets it where the drawn ground is, all over the site inside its banks.
+TEST_P(LevelTest, TheDrawnGroundIsTheGroundTheTruckDrivesOn) {
+    Play(GetParam());
+    const GroundSurface& ground = GroundOf(*this, GetParam());
+    std::vector<GroundBasin*> basins;
+    Gather(Find("Level" + std::to_string(GetParam())).transform(), basins);
+    int compared = 0, raised = 0;
+    for (float x = -91; x <= 91; x += 2.7f)
+        for (float z = -91; z <= 91; z += 2.7f) {
+            bool wet = false;
+            for (const GroundBasin* b : basins)
+                wet = wet || glm::length(Flat(b->transform().position()) - Vec2(x, z)) < 14;
+            RaycastHit hit;
+            if (wet || !Physics::Raycast({x, 30, z}, {0, -1, 0}, hit, 60)) continue;
+            const Collider* c = hit.collider.TryGet();
+            if (!dynamic_cast<const TerrainCollider*>(c) && !dynamic_cast<const PlaneCollider*>(c)) continue;  // a prop
+            ++compared;
+            raised += hit.point.y > 1;
+            ASSERT_NEAR(ground.HeightAt(x, z), hit.point.y, 0.02f) << "at " << x << ", " << z;
+        }
+    EXPECT_GT(compared, 3500);
+    EXPECT_GT(raised, 100) << "the mounds are there";
+}
+
+// Tracks and pads lie on level ground, and the truck's route runs along its tracks.
+TEST_P(LevelTest, ItsTracksAreFlatAndFollowItsRoute) {
+    Play(GetParam());
+    const GroundSurface& ground = GroundOf(*this, GetParam());
+    std::vector<SiteTrack*> tracks;
+    Gather(Find("Level" + std::to_string(GetParam())).transform(), tracks);
+    ASSERT_FALSE(tracks.empty());
+    for (const SiteTrack* t : tracks) {
+        const GroundStroke s = t->Stroke();
+        for (size_t i = 0; i < s.points.size(); ++i) {
+            const Vec2 a = s.points[i], b = s.points[i + 1 < s.points.size() ? i + 1 : i];
+            for (float f = 0; f <= 1; f += 0.05f) {
+                const Vec2 p = glm::mix(a, b, f);
+                for (float side : {-0.5f, 0.0f, 0.5f}) {
+                    const Vec2 q = p + Vec2(side * s.width, 0);
+                    EXPECT_LT(std::abs(ground.HeightAt(q.x, q.y)), 0.05f) << t->gameObject().Path() << " at " << q.x << ", " << q.y;
+                }
+            }
+        }
+    }
+    for (const Point& w : Route()) {
+        const GroundWeights here = ground.WeightsAt(w.at.x, w.at.y);
+        EXPECT_LT(here[size_t(GroundLayer::Grass)], 0.2f) << w.object->Path() << " is on open grass, off every track";
+    }
+}
+
+// The pond shows its water over the whole of its fail volume, which lies in a dip of the
+// ground deeper than the water's face.
+TEST_F(GamePlayFixture, ThePondIsWaterAllOverItsFailVolume) {
+    Play(3);
+    const GroundSurface& ground = GroundOf(*this, 3);
+    const GameObject& volume = Find("Level3/Pond/WaterVolume");
+    const Vec3 centre = volume.transform().position();
+    const Vec3 size = volume.GetComponent<BoxCollider>()->size;
+    const GameObject& water = Find("Level3/Pond/Water");
+    const float face = water.transform().position().y;
+    const Vec3 sheet = water.GetComponent<MeshFilter>()->size;
+    EXPECT_GT(sheet.x, size.x + 2);
+    EXPECT_GT(sheet.z, size.z + 2);
+    float lowest = face;
+    for (float x = -size.x / 2; x <= size.x / 2; x += 0.5f)
+        for (float z = -size.z / 2; z <= size.z / 2; z += 0.5f) {
+            const float h = ground.HeightAt(centre.x + x, centre.z + z);
+            lowest = std::min(lowest, h);
+            ASSERT_LT(h, face - 0.05f) << "dry ground at " << x << ", " << z;
+        }
+    EXPECT_LT(Find("FarGround").transform().position().y, lowest - 0.05f)
+        << "the far ground under the site would show through the pond's floor";
+    EXPECT_GT(ground.HeightAt(centre.x + sheet.x / 2, centre.z), face) << "the water's square edge is under the bank";
 }
 
 }  // namespace

@@ -148,5 +148,21 @@ TEST_F(RendererWindowTest, ASkinnedBarBendsWhereItsJointTurns) {
     EXPECT_TRUE(red(PixelAt(s, {10, 0.3f, -0.2f}))) << "the lower half stays";
 }
 
+// The blended ground of plain-coloured surfaces: each shows where the splat picture puts it
+// (the dirt patch at +x, the asphalt one at +z, grass elsewhere), each in its own colour.
+TEST_F(RendererWindowTest, TheBlendedGroundShowsEachSurfaceWhereItIsPainted) {
+    Open("Ground");
+    if (IsSkipped() || HasFatalFailure()) return;  // Open skips or fails only itself
+    const Screenshot s = window.CaptureFrame(kFrame);
+    const Color grass = PixelAt(s, Vec3(-9, 0, 0)), dirt = PixelAt(s, Vec3(9, 0, 0));
+    const Color asphalt = PixelAt(s, Vec3(0, 0, 9)), open = PixelAt(s, Vec3(0, 0, -9));
+    EXPECT_GT(grass.g, grass.r + 0.1f) << "grass is green";
+    EXPECT_GT(open.g, open.r + 0.1f) << "so is the ground opposite the asphalt";
+    EXPECT_GT(dirt.r, dirt.g + 0.08f) << "dirt is brown";
+    EXPECT_GT(dirt.g, dirt.b + 0.03f) << "dirt is brown";
+    EXPECT_NEAR(asphalt.r, asphalt.g, 0.04f) << "asphalt is grey";
+    EXPECT_LT(Brightness(asphalt), Brightness(grass) - 0.1f) << "and dark";
+}
+
 }  // namespace
 }  // namespace gw::test

@@ -5,7 +5,12 @@
 
 Each surface gives `<name>.png` (base colour, RGB), and where the relief or the shine
 shows, `<name>-normal.png` (tangent-space normal, OpenGL convention: green up) and
-`<name>-roughness.png` (grey, white = rough). All noise is white noise shaped in the
+`<name>-roughness.png` (grey, white = rough). The ground's surfaces (grass, dirt, gravel,
+mud, asphalt), which the blended ground draws together, also keep their roughness in
+the normal map's alpha, so that each costs the ground shader two pictures, not three.
+`ground-variation.png` is a large-scale grey-ish noise (red: patches tens of metres
+across, green: a few metres, blue: fine) that the ground shader lays over its tiles so
+that they do not show their repeats. All noise is white noise shaped in the
 frequency domain, so every picture tiles without a seam; stones and cells are measured
 round the wrap for the same reason. Fixed seeds: the same files every run.
 """
@@ -109,12 +114,12 @@ def normal_map(height, strength):
 
 
 def write_png(path, pixels):
-    """Writes RGB (h, w, 3) or grey (h, w) values 0..1 as an 8-bit PNG."""
+    """Writes RGBA (h, w, 4), RGB (h, w, 3) or grey (h, w) values 0..1 as an 8-bit PNG."""
     a = np.clip(np.round(np.asarray(pixels) * 255), 0, 255).astype(np.uint8)
     grey = a.ndim == 2
     h, w = a.shape[:2]
     rows = a.reshape(h, -1)
-    bpp = 1 if grey else 3
+    bpp = 1 if grey else a.shape[2]
     # Filter "Sub" on every row: each byte minus the byte one pixel to its left.
     sub = rows.astype(np.int16)
     sub[:, bpp:] -= rows[:, :-bpp]
@@ -123,7 +128,7 @@ def write_png(path, pixels):
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", w, h, 8, 0 if grey else 2, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", w, h, 8, 0 if grey else {3: 2, 4: 6}[bpp], 0, 0, 0)
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(data, 9)) + chunk(b"IEND", b""))
 
@@ -193,6 +198,24 @@ def grass(n):
     return base, blades * 0.6 + clumps * 0.4, 0.9 - 0.1 * blades
 
 
+def mud(n):
+    """Churned wet soil: tyre-pressed ridges, dark wet hollows, puddles that shine."""
+    big = fractal(n, 101, 2.4, 1, 20)
+    ridges = stretched(n, 102, 1, 10, 1.3)
+    fine = fractal(n, 103, 1.0, 12)
+    height = 0.55 * big + 0.3 * ridges + 0.15 * fine
+    wet = smoothstep(0.42, 0.28, height)            # the hollows hold water
+    shade = 0.7 + 0.35 * fine + 0.25 * ridges
+    base = mix(colour("dirt_dark", shade), colour("soil", shade * 0.9), smoothstep(0.5, 0.8, height) * 0.6)
+    base = base * (1 - 0.35 * wet[..., None]) + 0.04 * wet[..., None] * colour("water")
+    return base, np.maximum(height, 0.3), 0.85 - 0.7 * wet + 0.08 * fine
+
+
+def variation(n):
+    """Channels of noise at three sizes, around mid-grey, that tint the ground."""
+    return np.stack([fractal(n, 111, 2.6, 1, 4), fractal(n, 112, 2.0, 4, 20), fractal(n, 113, 1.2, 16)], axis=-1)
+
+
 def painted_metal(n):
     """Machine-yellow paint on steel: scuffed through at the wear, rust in the scratches."""
     wear = fractal(n, 51, 2.2, 2, 40)
@@ -254,6 +277,9 @@ def wood(n):
     return colour("wood", shade), 0.6 + 0.2 * rings + 0.2 * fibres - 0.8 * gap, 0.75 + 0.15 * fibres
 
 
+# The blended ground's surfaces: roughness also goes in their normal map's alpha.
+GROUND = {"grass", "dirt", "gravel", "mud", "asphalt"}
+
 # name: (generator, pixels per side, normal strength or None, roughness map?)
 SURFACES = {
     "dirt": (dirt, 512, 3.0, True),
@@ -265,6 +291,7 @@ SURFACES = {
     "tyre-tread": (tyre_tread, 256, 6.0, False),
     "hazard-stripes": (hazard_stripes, 256, None, True),
     "water": (water, 256, 4.0, True),
+    "mud": (mud, 512, 4.0, True),
     "wood": (wood, 256, 2.0, False),
 }
 
@@ -278,12 +305,17 @@ def main():
         write_png(os.path.join(folder, name + ".png"), np.clip(base, 0, 1))
         made = [name + ".png"]
         if strength is not None:
-            write_png(os.path.join(folder, name + "-normal.png"), normal_map(normalise(height), strength * size / 256))
-            made.append("-normal")
+            normals = normal_map(normalise(height), strength * size / 256)
+            if name in GROUND:
+                normals = np.concatenate([normals, np.clip(roughness, 0, 1)[..., None]], axis=-1)
+            write_png(os.path.join(folder, name + "-normal.png"), normals)
+            made.append("-normal" + (" (roughness in alpha)" if name in GROUND else ""))
         if rough:
             write_png(os.path.join(folder, name + "-roughness.png"), np.clip(roughness, 0, 1))
             made.append("-roughness")
         print(f"{size:4d}px  " + " ".join(made))
+    write_png(os.path.join(folder, "ground-variation.png"), variation(256))
+    print(" 256px  ground-variation.png")
 
 
 if __name__ == "__main__":

@@ -129,11 +129,15 @@ bool GlSceneRenderer::BuildSurface(uint32_t features, std::string& error) {
     for (const auto& [bit, name] : named)
         if (features & bit) defines += std::string("#define ") + name + "\n";
     auto v = std::make_unique<Surface>();
-    const bool skinned = features & kSkinned;
+    const bool skinned = features & kSkinned, ground = features & kGround;
     const std::string vertex = skinned ? gl::skinning::Variant(gl::shaders::kSurfaceVertex) : gl::shaders::kSurfaceVertex;
-    if (!v->program.Build(skinned ? "skinned scene" : "scene", vertex,
-                          WithCommon(gl::shaders::kSurfaceFragment, defines.c_str()), error))
+    if (ground) defines += GlGround::kDefine;
+    const std::string fragment = ground ? std::string(GlGround::kSource) + gl::shaders::kSurfaceFragment
+                                        : std::string(gl::shaders::kSurfaceFragment);
+    if (!v->program.Build(skinned ? "skinned scene" : ground ? "ground" : "scene", vertex,
+                          WithCommon(fragment.c_str(), defines.c_str()), error))
         return false;
+    if (ground) v->ground.Init(v->program);
     const gl::GlProgram& s = v->program;
     v->u = {s.Uniform("uViewProjection"), s.Uniform("uModel"),        s.Uniform("uNormalMatrix"),
             s.Uniform("uUvTransform"),    s.Uniform("uShadowMatrix"), s.Uniform("uShadowNormalOffset"),
@@ -461,7 +465,10 @@ bool GlSceneRenderer::Skinned(const Prepared& p) {
 void GlSceneRenderer::DrawSurface(const Prepared& p) {
     const DrawPass pass = PassOf(p.key);
     const bool skinned = Skinned(p);
-    Surface* surface = SurfaceFor(p.features | (skinned ? kSkinned : 0u) | uint32_t(frameLight_.shadowTaps) << kTapsShift);
+    // The blended ground reads its own pictures: it is its own variant, with a normal map.
+    const bool ground = pass == DrawPass::Solid && GlGround::Draws(p.material);
+    const uint32_t features = ground ? (kGround | kNormalMap) : p.features | (skinned ? kSkinned : 0u);
+    Surface* surface = SurfaceFor(features | uint32_t(frameLight_.shadowTaps) << kTapsShift);
     if (!surface) return;
     UseSurface(*surface);
     const SurfaceUniforms& u = surface->u;
@@ -492,6 +499,7 @@ void GlSceneRenderer::DrawSurface(const Prepared& p) {
     state_.BindTexture(kNormalUnit, p.normal ? p.normal : blankNormal_);
     state_.BindTexture(kRoughUnit, p.rough);
     state_.BindTexture(kEmissiveUnit, p.emissive);
+    if (ground) surface->ground.Bind(*m, *textures_, state_);
     state_.BindVertexArray(p.mesh->vao);
     glDrawElements(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(p.firstIndex) * sizeof(uint32_t)));
@@ -578,6 +586,7 @@ void GlSceneRenderer::DrawSky(const CameraView& camera, const glm::mat4& viewPro
 void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTextures& textures) {
     state_.Forget();  // the widgets drew in between
     drawCalls_ = 0;
+    textures_ = &textures;
     state_.Set(gl::GlState::kScissor, false);
     state_.DepthMask(true);
     if (frame.cameras.empty()) {

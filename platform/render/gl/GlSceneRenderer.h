@@ -32,6 +32,7 @@
 
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/gl/GlGround.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlShadowMap.h"
 #include "platform/render/gl/GlState.h"
@@ -129,14 +130,15 @@ private:
     gl::GlState state_;
     // The surface shader's variants by what they do (a software renderer runs both sides of
     // a branch, so a material pays only for the pictures it has): the bits below (kSkinned:
-    // bent by its joints, GlSkinning.h), and the
+    // bent by its joints, GlSkinning.h; kGround: the blended ground, GlGround), and the
     // shadow map's lookups (0, 1, 4, 9) from kTapsShift up. Built on first use.
-    static constexpr uint32_t kCutOut = 1, kBaseTex = 2, kNormalMap = 4, kRoughMap = 8, kEmissiveMap = 16, kSkinned = 32;
+    static constexpr uint32_t kCutOut = 1, kBaseTex = 2, kNormalMap = 4, kRoughMap = 8, kEmissiveMap = 16, kSkinned = 32, kGround = 64;
     static constexpr int kTapsShift = 8;
     struct Surface {
         gl::GlProgram program;
         SurfaceUniforms u{};
         SkyUniforms sky;
+        GlGround ground;     // the blended ground's variant: its pictures' uniforms
         uint64_t frame = 0;  // the frame whose light and view it was last given
     };
     // What every variant is given once a frame, when it first draws.
@@ -156,6 +158,7 @@ private:
     FrameLight frameLight_;
     uint64_t frameNumber_ = 0;
     gl::GlProgram sky_, depth_, skinnedDepth_, particles_;
+    GlTextures* textures_ = nullptr;  // the frame's, for the ground's pictures
     int uSkinnedDepthLight_ = -1, uSkinnedDepthModel_ = -1, uSkinnedDepthJoints_ = -1;
     int uParticleViewProjection_ = -1, uParticleHasTexture_ = -1, uParticleEye_ = -1, uParticleFog_ = -1;
     SkyUniforms skySky_, particleSky_;

@@ -136,7 +136,11 @@ vec3 surfaceNormal(vec3 n, vec3 toEye) {
         vec3 t = dpx * duy.y - dpy * dux.y;
         vec3 b = dpy * dux.x - dpx * duy.x;
         float scale = inversesqrt(max(max(dot(t, t), dot(b, b)), 1e-12));
+#ifdef BLENDED_GROUND
+        vec3 m = groundNormal;
+#else
         vec3 m = texture(uNormalTex, vUv).xyz * 2.0 - 1.0;
+#endif
         m.xy *= uNormalScale;
         // Our texture v runs down the picture: flip the bitangent back.
         n = normalize(m.x * t * scale - m.y * b * scale + m.z * n);
@@ -146,7 +150,10 @@ vec3 surfaceNormal(vec3 n, vec3 toEye) {
 }
 
 void main() {
-#ifdef BASE_TEX
+#ifdef BLENDED_GROUND
+    blendGround(vUv);  // GlGround's: the ground's surfaces, blended
+    vec4 base = groundBase * uBaseColor;
+#elif defined(BASE_TEX)
     vec4 base = texture(uBaseTex, vUv) * uBaseColor;
 #else
     vec4 base = uBaseColor;
@@ -164,10 +171,15 @@ void main() {
         shown = toSrgb(base.rgb);
     } else {
         vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
+        // The ground is seen from above: at a crest's silhouette it keeps its normal.
+#ifndef BLENDED_GROUND
         if (dot(n, toEye) < 0.0) n = -n;  // both faces are drawn; light the one we see
+#endif
         n = surfaceNormal(n, toEye);
         float metal = uMetallic, rough = uRoughness;
-#ifdef ROUGH_MAP
+#ifdef BLENDED_GROUND
+        rough *= groundRough;
+#elif defined(ROUGH_MAP)
         vec4 mr = texture(uRoughTex, vUv);
         if (uRoughChannels == 1) {
             rough *= mr.g;

@@ -11,7 +11,7 @@ namespace gw::gl {
 class GlState {
 public:
     enum Cap { kDepthTest, kBlend, kCullFace, kPolygonOffset, kScissor, kCapCount };
-    static constexpr int kTextureUnits = 8;
+    static constexpr int kTextureUnits = 16;  // what OpenGL 3.3 promises a fragment shader
 
     void Forget();
     void UseProgram(unsigned program);
