@@ -431,6 +431,7 @@ void WindowHost::Frame(double seconds) {
     PollEvents();
     ApplyDisplaySettings();
     UpdateGamepadAxes();
+    UpdateMouseTilt();
     HandOverOrbitDrag();
     SyncTextInput();
     frameSeconds_ = seconds;
@@ -711,6 +712,26 @@ void WindowHost::HandOverOrbitDrag() {
     Input::SetAxis("OrbitX", orbitDrag_.x * kDegreesPerPixel);
     Input::SetAxis("OrbitY", -orbitDrag_.y * kDegreesPerPixel);
     orbitDrag_ = Vec2(0, 0);
+}
+
+float MouseTilt(float across) {
+    constexpr float kDeadZone = 0.1f, kFullLock = 0.9f;  // of the half width
+    const float off = Mathf::Clamp(across * 2 - 1, -1.0f, 1.0f);
+    const float reach = Mathf::Clamp01((std::abs(off) - kDeadZone) / (kFullLock - kDeadZone));
+    return off < 0 ? -reach : reach;
+}
+
+// A desktop has no tilt: the mouse stands in for it. How far the pointer is from the
+// window's middle, left or right, is the tilt (a small dead zone in the middle, full lock
+// at 90% of the way to an edge); a pointer outside the window is level. Only the tilt
+// driving scheme reads it.
+void WindowHost::UpdateMouseTilt() {
+    int x = 0, w = 0, h = 0;
+    SDL_GetMouseState(&x, nullptr);
+    SDL_GetWindowSize(window_, &w, &h);
+    float tilt = 0;
+    if (w > 0 && SDL_GetMouseFocus() == window_) tilt = MouseTilt(float(x) / float(w));
+    Input::SetAxis("TiltX", tilt);
 }
 
 void WindowHost::UpdateGamepadAxes() {

@@ -80,6 +80,11 @@ struct WindowSettings {
 /// by commas; default 5) into `settings`. False with `error` set on a bad time.
 bool ReadScreenshotEnvironment(WindowSettings& settings, std::string& error);
 
+/// The tilt the mouse stands in for on a desktop, -1..1, from where the pointer is across
+/// the window (0 its left edge, 1 its right): level within 5% of the middle, full lock 90%
+/// of the way to an edge, in a straight line between.
+float MouseTilt(float across);
+
 /// What a frame drew: RGBA, 8 bits each, rows from the top.
 struct Screenshot {
     int width = 0;
@@ -159,6 +164,7 @@ private:
     void SetKey(const std::string& name, bool down, std::set<std::string>& held);
     void UpdateGamepadAxes();
     void HandOverOrbitDrag();
+    void UpdateMouseTilt();
     void ApplyDisplaySettings();
     /// The saved shadows, anti-aliasing and resolution scale, each unless the command
     /// line chose it for this run (WindowPicture.cpp).
