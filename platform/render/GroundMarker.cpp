@@ -6,15 +6,21 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 
 namespace gw {
 namespace {
 
 constexpr float kLift = 0.03f;  // above the ground, so the ground never covers it
+// A beacon the camera stands close to would fill the view: it fades out from kFadeFar
+// metres (across the ground, from its pole) and is gone at kFadeNear.
+constexpr float kFadeFar = 6.0f;
+constexpr float kFadeNear = 2.5f;
 
 void Finish(Mesh& m, const char* name) {
     m.name = name;
@@ -103,7 +109,10 @@ void GroundMarker::Update() {
             // A thin column of light (the cylinder is 2 tall), standing on the ground.
             beacon_->SetLocalPosition(Vec3(0, beaconHeight * 0.5f, 0));
             size(beacon_, Vec3(0.25f + 0.05f * wave, beaconHeight * 0.5f, 0.25f + 0.05f * wave));
-            beaconMaterial_->color.a = 0.25f + 0.15f * up;
+            const float seen = BeaconVisibility();
+            beaconMaterial_->color.a = (0.25f + 0.15f * up) * seen;
+            beaconMaterial_->emissive = color * 0.8f * seen;
+            if (auto* r = beacon_->gameObject().GetComponent<MeshRenderer>(); r && r->enabled() != (seen > 0)) r->SetEnabled(seen > 0);
         }
     } else {
         // Bobs towards where it points.
@@ -111,6 +120,15 @@ void GroundMarker::Update() {
         size(shape_, Vec3(radius * 2, 1, radius * 2));
     }
     material_->emissive = color * (0.6f + 0.3f * up);
+}
+
+float GroundMarker::BeaconVisibility() {
+    const std::vector<Camera*> cameras = world().System<RenderSystem>().Cameras();
+    if (cameras.empty()) return 1;
+    const Vec3 eye = cameras.back()->transform().position();  // the view on top is the one seen
+    const Vec3 pole = transform().position();
+    const float across = glm::length(Vec2(eye.x - pole.x, eye.z - pole.z));
+    return Mathf::Clamp01((across - kFadeNear) / (kFadeFar - kFadeNear));
 }
 
 GW_REGISTER(GroundMarker) {

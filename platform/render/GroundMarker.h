@@ -3,7 +3,9 @@
 // ring breathes and the beacon pulses. An Arrow lies flat pointing along the object's
 // forward (+z), bobbing towards where it points. Both glow in their colour. The marker
 // makes its own pieces as children ("Ring" or "Arrow", and "Beacon"), so a scene needs
-// only this component on the trigger it marks. Runs on the game clock.
+// only this component on the trigger it marks. Runs on the game clock. A beacon fades
+// out as the camera that draws on top comes within a few metres of it, so a target the
+// camera stands in never hides the view.
 #pragma once
 
 #include <memory>
@@ -42,6 +44,10 @@ public:
     /// open), and an arrow 1 long pointing +z.
     static std::shared_ptr<Mesh> RingMesh();
     static std::shared_ptr<Mesh> ArrowMesh();
+
+    /// How much of the beacon shows for the camera on top: 1 from 6 m away across the
+    /// ground, fading to 0 at 2.5 m (1 when no camera is on).
+    float BeaconVisibility();
 
 private:
     Transform& Part(const char* name, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material);
