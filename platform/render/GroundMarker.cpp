@@ -39,6 +39,11 @@ std::shared_ptr<Material> Glowing(const Color& color, float alpha) {
     return m;
 }
 
+/// Draws `o`'s renderer only while some of it shows.
+void ShowIfSeen(GameObject& o, float seen) {
+    if (auto* r = o.GetComponent<MeshRenderer>(); r && r->enabled() != (seen > 0)) r->SetEnabled(seen > 0);
+}
+
 }  // namespace
 
 std::shared_ptr<Mesh> GroundMarker::RingMesh() {
@@ -112,7 +117,7 @@ void GroundMarker::Update() {
             const float seen = BeaconVisibility();
             beaconMaterial_->color.a = (0.25f + 0.15f * up) * seen;
             beaconMaterial_->emissive = color * 0.8f * seen;
-            if (auto* r = beacon_->gameObject().GetComponent<MeshRenderer>(); r && r->enabled() != (seen > 0)) r->SetEnabled(seen > 0);
+            ShowIfSeen(beacon_->gameObject(), seen);
         }
     } else {
         // Bobs towards where it points.
@@ -122,14 +127,29 @@ void GroundMarker::Update() {
     material_->emissive = color * (0.6f + 0.3f * up);
 }
 
-float GroundMarker::BeaconVisibility() {
-    const std::vector<Camera*> cameras = world().System<RenderSystem>().Cameras();
+float VisibilityNearCamera(World& world, const Vec3& at, float near, float far) {
+    const std::vector<Camera*> cameras = world.System<RenderSystem>().Cameras();
     if (cameras.empty()) return 1;
     const Vec3 eye = cameras.back()->transform().position();  // the view on top is the one seen
-    const Vec3 pole = transform().position();
-    const float across = glm::length(Vec2(eye.x - pole.x, eye.z - pole.z));
-    return Mathf::Clamp01((across - kFadeNear) / (kFadeFar - kFadeNear));
+    const float across = glm::length(Vec2(eye.x - at.x, eye.z - at.z));
+    return far > near ? Mathf::Clamp01((across - near) / (far - near)) : (across >= near ? 1.0f : 0.0f);
 }
+
+float GroundMarker::BeaconVisibility() const {
+    return VisibilityNearCamera(world(), transform().position(), kFadeNear, kFadeFar);
+}
+
+void FadeNearCamera::Awake() {
+    if (const auto* f = gameObject().GetComponent<MeshFilter>()) alpha_ = f->color.a;
+}
+
+void FadeNearCamera::Update() {
+    const float seen = VisibilityNearCamera(world(), transform().position(), near, far);
+    if (auto* f = gameObject().GetComponent<MeshFilter>()) f->color.a = alpha_ * seen;
+    ShowIfSeen(gameObject(), seen);
+}
+
+GW_REGISTER(FadeNearCamera) { type.Field("near", &FadeNearCamera::near).Field("far", &FadeNearCamera::far); }
 
 GW_REGISTER(GroundMarker) {
     type.Field("shape", &GroundMarker::shape)

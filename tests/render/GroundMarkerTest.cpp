@@ -71,6 +71,24 @@ TEST_F(GroundMarkerTest, ABeaconFadesOutAsTheCameraComesCloseAndBackAsItLeaves) 
     }
 }
 
+TEST_F(GroundMarkerTest, APostThatFadesNearTheCameraKeepsItsOwnAlphaAway) {
+    GameObject& post = world.CreateObject("Post");
+    post.transform().SetPosition(Vec3(0, 1.2f, 0));
+    auto& filter = post.AddComponent<MeshFilter>();
+    filter.mesh = Ref<Mesh>(Mesh::Find("Cylinder"));
+    filter.color = Color(1, 0.5f, 0.1f, 0.8f);
+    auto& renderer = post.AddComponent<MeshRenderer>();
+    post.AddComponent<FadeNearCamera>();
+    GameObject& eye = world.CreateObject("Eye");
+    eye.AddComponent<Camera>();
+    for (const auto& [x, alpha] : {std::pair{10.0f, 0.8f}, {4.25f, 0.4f}, {1.0f, 0.0f}, {8.0f, 0.8f}}) {
+        eye.transform().SetPosition(Vec3(x, 1.7f, 0));
+        Frames(1);
+        EXPECT_NEAR(filter.color.a, alpha, 1e-3f) << x << " m away";
+        EXPECT_EQ(renderer.enabled(), alpha > 0) << x << " m away";
+    }
+}
+
 TEST_F(GroundMarkerTest, AnArrowPointsAlongItsObjectAndBobsThatWay) {
     Marker("Way", MarkerShape::Arrow);
     GameObject* arrow = world.Find("Way/Arrow");
