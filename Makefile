@@ -31,11 +31,12 @@ killtest: build
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
-# Redraws the icon, the profile pictures, the levels' plans and the map's markers (tools/); the outputs are committed.
+# Redraws the icon, the profile pictures, the joystick, the levels' plans and the map's markers (tools/); the outputs are committed.
 icons:
 	python3 tools/icon/make_icon.py
 	python3 tools/pictures/make_profile_pictures.py
 	python3 tools/pictures/make_level_pictures.py
+	python3 tools/pictures/make_control_pictures.py
 
 # Each fuzz target under fuzz/ for FUZZ_SECONDS (default 120) with clang's libFuzzer.
 fuzz:

@@ -24,7 +24,7 @@ trap 'rm -rf "$data"' EXIT
 shots=(
   "main-menu|--scene MainMenu|9"
   "truck-level|--autoplay --level 0|30"
-  "cut-scene|--autoplay --level 2|23.5"
+  "cut-scene|--autoplay --level 2|24.5"
   "excavator|--autoplay --level 9|55"
   "worker-on-foot|--autoplay --level 7|20"
 )

@@ -52,6 +52,15 @@ GameObject* ControlOf(GameObject* hit) {
     return UiLayout::PressTarget(hit);
 }
 
+/// The active on-foot canvas whose joystick base is at or above `hit`.
+TouchControlCanvas* JoystickUnder(GameObject* hit) {
+    for (GameObject* o = hit; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+        if (auto* canvas = o->GetComponent<TouchControlCanvas>(); canvas && canvas->isActiveAndEnabled())
+            if (const RectTransform* base = canvas->joystick.TryGet(); base && hit->transform().IsChildOf(base->transform()))
+                return canvas;
+    return nullptr;
+}
+
 bool IsUsableField(const GameObject* o) {
     const InputField* f = o ? o->GetComponent<InputField>() : nullptr;
     return f && !o->IsDestroyed() && f->IsUsable();
@@ -339,6 +348,9 @@ void ImGuiCanvas::PointerDown(World& world, int pointerId, Vec2 point) {
         DragSlider(world, *slider, point);
     } else if (control) {
         presses_[pointerId] = Press{control->shared_from_this(), point};
+    } else if (TouchControlCanvas* stick = field ? nullptr : JoystickUnder(hit)) {
+        sticks_[pointerId] = stick->gameObject().shared_from_this();
+        DragStick(world, stick->gameObject(), point);
     } else if (!field && TouchControlCanvas::AnyActive()) {
         looks_[pointerId] = point;
     }
@@ -350,6 +362,8 @@ void ImGuiCanvas::PointerMove(World& world, int pointerId, Vec2 point) {
         auto slider = it->second.lock();
         if (slider && !slider->IsDestroyed()) DragSlider(world, *slider, point);
     }
+    if (auto it = sticks_.find(pointerId); it != sticks_.end())
+        if (auto canvas = it->second.lock(); canvas && !canvas->IsDestroyed()) DragStick(world, *canvas, point);
     if (auto it = looks_.find(pointerId); it != looks_.end()) {
         const Vec2 moved = point - it->second;
         it->second = point;
@@ -362,6 +376,11 @@ void ImGuiCanvas::PointerUp(World& world, int pointerId, Vec2 point) {
     presses_.erase(pointerId);
     sliders_.erase(pointerId);
     looks_.erase(pointerId);
+    if (auto it = sticks_.find(pointerId); it != sticks_.end()) {
+        if (auto canvas = it->second.lock(); canvas && !canvas->IsDestroyed())
+            if (auto* touch = canvas->GetComponent<TouchControlCanvas>()) touch->ReleaseJoystick();
+        sticks_.erase(it);
+    }
 }
 
 void ImGuiCanvas::MouseAt(Vec2 point, bool inside) {
@@ -384,6 +403,14 @@ void ImGuiCanvas::DragLook(World& world, Vec2 pixels) {
         if (auto* canvas = o->GetComponent<TouchControlCanvas>(); canvas && canvas->isActiveAndEnabled())
             canvas->DragLook(pixels);
     }
+}
+
+void ImGuiCanvas::DragStick(World& world, GameObject& canvas, Vec2 point) {
+    auto* touch = canvas.GetComponent<TouchControlCanvas>();
+    const RectTransform* base = touch ? touch->joystick.TryGet() : nullptr;
+    Rect r;
+    if (!base || !UiLayout::ScreenRect(world, base->gameObject(), r)) return;
+    touch->SetJoystick(TouchControlCanvas::StickAt(r, point));
 }
 
 // ---- Typing -----------------------------------------------------------------------

@@ -7,13 +7,14 @@
 // interactable; sliders with their fill and handle, dragged by a pointer; input
 // fields with their text, a blinking caret and typing (UTF-8, the character limit,
 // backspace); the on-foot look area (a drag that starts on no control turns the camera
-// of every active TouchControlCanvas); the immediate-mode texture draws with their
+// of every active TouchControlCanvas), and its joystick (a press on the base works the
+// stick until it is let go); the immediate-mode texture draws with their
 // material's colour, offset and tiling. What lies under the last widget or draw that
 // hides the whole screen (an opaque image over all of it) is left out, and that one is
 // drawn without blending.
 // Leaves out: sliced and tiled images, rich text, overflow settings (texts wrap and may
 // run past their rectangle's bottom), moving the caret or selecting inside a field,
-// vertical or right-to-left sliders, masks, canvas groups, the on-screen joystick.
+// vertical or right-to-left sliders, masks, canvas groups.
 // Everything here runs between frames or in the frame's presentation; it reaches the
 // game only through UiInput's queue, never by calling widgets directly.
 #pragma once
@@ -90,6 +91,7 @@ private:
     void DrawText(ImDrawList& list, const GameObject& object, const Rect& r, float scale);
     void DragSlider(World& world, GameObject& slider, Vec2 point);
     void DragLook(World& world, Vec2 pixels);
+    void DragStick(World& world, GameObject& canvas, Vec2 point);
     void BeginEdit(GameObject& field);
 
     GlTextures& textures_;
@@ -97,6 +99,7 @@ private:
     std::map<int, Press> presses_;
     std::map<int, std::weak_ptr<GameObject>> sliders_;  // pointer -> slider it drags
     std::map<int, Vec2> looks_;                         // pointer -> last point of a look drag
+    std::map<int, std::weak_ptr<GameObject>> sticks_;   // pointer -> on-foot canvas whose joystick it holds
     Edit edit_;
     Vec2 mouse_{-1, -1};
     bool mouseInside_ = false;

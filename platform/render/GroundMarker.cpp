@@ -6,15 +6,21 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 
 namespace gw {
 namespace {
 
 constexpr float kLift = 0.03f;  // above the ground, so the ground never covers it
+// A beacon the camera stands close to would fill the view: it fades out from kFadeFar
+// metres (across the ground, from its pole) and is gone at kFadeNear.
+constexpr float kFadeFar = 6.0f;
+constexpr float kFadeNear = 2.5f;
 
 void Finish(Mesh& m, const char* name) {
     m.name = name;
@@ -31,6 +37,11 @@ std::shared_ptr<Material> Glowing(const Color& color, float alpha) {
     m->emissive = color * 0.8f;
     m->roughness = 0.6f;
     return m;
+}
+
+/// Draws `o`'s renderer only while some of it shows.
+void ShowIfSeen(GameObject& o, float seen) {
+    if (auto* r = o.GetComponent<MeshRenderer>(); r && r->enabled() != (seen > 0)) r->SetEnabled(seen > 0);
 }
 
 }  // namespace
@@ -103,7 +114,10 @@ void GroundMarker::Update() {
             // A thin column of light (the cylinder is 2 tall), standing on the ground.
             beacon_->SetLocalPosition(Vec3(0, beaconHeight * 0.5f, 0));
             size(beacon_, Vec3(0.25f + 0.05f * wave, beaconHeight * 0.5f, 0.25f + 0.05f * wave));
-            beaconMaterial_->color.a = 0.25f + 0.15f * up;
+            const float seen = BeaconVisibility();
+            beaconMaterial_->color.a = (0.25f + 0.15f * up) * seen;
+            beaconMaterial_->emissive = color * 0.8f * seen;
+            ShowIfSeen(beacon_->gameObject(), seen);
         }
     } else {
         // Bobs towards where it points.
@@ -112,6 +126,30 @@ void GroundMarker::Update() {
     }
     material_->emissive = color * (0.6f + 0.3f * up);
 }
+
+float VisibilityNearCamera(World& world, const Vec3& at, float near, float far) {
+    const std::vector<Camera*> cameras = world.System<RenderSystem>().Cameras();
+    if (cameras.empty()) return 1;
+    const Vec3 eye = cameras.back()->transform().position();  // the view on top is the one seen
+    const float across = glm::length(Vec2(eye.x - at.x, eye.z - at.z));
+    return far > near ? Mathf::Clamp01((across - near) / (far - near)) : (across >= near ? 1.0f : 0.0f);
+}
+
+float GroundMarker::BeaconVisibility() const {
+    return VisibilityNearCamera(world(), transform().position(), kFadeNear, kFadeFar);
+}
+
+void FadeNearCamera::Awake() {
+    if (const auto* f = gameObject().GetComponent<MeshFilter>()) alpha_ = f->color.a;
+}
+
+void FadeNearCamera::Update() {
+    const float seen = VisibilityNearCamera(world(), transform().position(), near, far);
+    if (auto* f = gameObject().GetComponent<MeshFilter>()) f->color.a = alpha_ * seen;
+    ShowIfSeen(gameObject(), seen);
+}
+
+GW_REGISTER(FadeNearCamera) { type.Field("near", &FadeNearCamera::near).Field("far", &FadeNearCamera::far); }
 
 GW_REGISTER(GroundMarker) {
     type.Field("shape", &GroundMarker::shape)

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "Scenes/scripts/Player.h"
@@ -100,14 +102,48 @@ TEST_F(ArtTest, TheDustOverTheBedIsParticlesWhileItIsOn) {
 
 // Each loader's cut-scene: the truck is put at the pick-up place, the loader's animator
 // runs; at some moment its bucket is over the bed, high enough to tip into it, and in
-// its camera's view.
+// its camera's view; the machine itself stops short of the truck (only its bucket
+// reaches over the bed).
 struct Loader {
     int level;
     Sequence (GamePlay::*scene)();
     const char* path;
 };
 
-class LoaderTest : public ArtTest, public ::testing::WithParamInterface<Loader> {};
+class LoaderTest : public ArtTest, public ::testing::WithParamInterface<Loader> {
+protected:
+    /// The drawn pieces under `root`, leaving out the subtree named `skip`.
+    static std::vector<const MeshFilter*> Pieces(const GameObject& root, std::string_view skip = {}) {
+        std::vector<const MeshFilter*> out;
+        std::function<void(const Transform&)> walk = [&](const Transform& t) {
+            if (!skip.empty() && t.gameObject().name == skip) return;
+            if (const auto* f = t.gameObject().GetComponent<MeshFilter>(); f && f->mesh.Lock() && t.gameObject().activeInHierarchy())
+                out.push_back(f);
+            for (const Transform* c : t.children()) walk(*c);
+        };
+        walk(root.transform());
+        return out;
+    }
+    /// The first piece of `a` with a point (of a 3x3x3 grid over its bounds) inside a piece
+    /// of `b`, as "a-piece in b-piece"; "" when none is.
+    static std::string Overlap(const std::vector<const MeshFilter*>& a, const std::vector<const MeshFilter*>& b) {
+        for (const MeshFilter* p : a) {
+            const auto mesh = p->mesh.Lock();
+            const glm::mat4 model = p->ModelMatrix();
+            for (const MeshFilter* q : b) {
+                const auto other = q->mesh.Lock();
+                const glm::mat4 into = glm::inverse(q->ModelMatrix()) * model;
+                for (int i = 0; i < 27; ++i) {
+                    const Vec3 f(i % 3 * 0.5f, i / 3 % 3 * 0.5f, i / 9 * 0.5f);
+                    const Vec3 at = Vec3(into * glm::vec4(glm::mix(mesh->boundsMin, mesh->boundsMax, f), 1));
+                    if (glm::all(glm::greaterThan(at, other->boundsMin + 0.02f)) && glm::all(glm::lessThan(at, other->boundsMax - 0.02f)))
+                        return p->gameObject().name + " in " + q->gameObject().name;
+                }
+            }
+        }
+        return "";
+    }
+};
 
 TEST_P(LoaderTest, TheBucketTipsOverTheBedWhereTheCameraLooks) {
     const Loader& loader = GetParam();
@@ -120,9 +156,12 @@ TEST_P(LoaderTest, TheBucketTipsOverTheBedWhereTheCameraLooks) {
     GameObject& bucket = Find(std::string(loader.path) + "/Model/FrontFrame/LoaderArms/LoaderBucket");
     bool overBed = false, seen = false;
     float closest = 1e9f;
+    std::string through;  // the first piece of the machine (its bucket aside) found inside the truck
+    const auto truck = Pieces(Vehicle());
     while (static_cast<double>(world.frameCount()) / 60 < start + 12) {
         Frames(1);
         if (!machine.GetComponent<Animator>()->enabled()) continue;
+        if (through.empty()) through = Overlap(Pieces(machine, "LoaderBucket"), truck);
         const Vec3 local = Vehicle().transform().InverseTransformPoint(bucket.transform().position());
         closest = std::min(closest, std::abs(local.x) + std::max(0.0f, std::abs(local.z + 0.75f) - 1.3f));
         if (std::abs(local.x) < 1.0f && local.z > -2.1f && local.z < 0.65f && local.y > 1.5f) {
@@ -137,6 +176,7 @@ TEST_P(LoaderTest, TheBucketTipsOverTheBedWhereTheCameraLooks) {
     }
     EXPECT_TRUE(overBed) << "closest the bucket came to the bed: " << closest << " m";
     EXPECT_TRUE(seen) << "the cut-scene's camera does not see the bucket over the bed";
+    EXPECT_EQ(through, "") << "the machine drives into the truck";
 }
 
 INSTANTIATE_TEST_SUITE_P(Loaders, LoaderTest,

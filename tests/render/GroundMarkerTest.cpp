@@ -41,6 +41,54 @@ TEST_F(GroundMarkerTest, ARingWithABeaconBreathesOnTheGameClock) {
     EXPECT_EQ(world.System<RenderSystem>().BuildFrame().meshes.size(), 2u);
 }
 
+TEST_F(GroundMarkerTest, ABeaconFadesOutAsTheCameraComesCloseAndBackAsItLeaves) {
+    GroundMarker& marker = Marker("Target", MarkerShape::Ring);
+    marker.transform().SetPosition(Vec3(20, 0, 20));
+    GameObject& eye = world.CreateObject("Eye");
+    eye.AddComponent<Camera>();
+    auto* beacon = world.Find("Target/Beacon")->GetComponent<MeshRenderer>();
+    const auto meshes = [&] { return world.System<RenderSystem>().BuildFrame().meshes.size(); };
+    struct Case {
+        Vec3 eye;  // from the marker
+        float low, high;
+        size_t drawn;  // ring and beacon, or the ring alone
+    };
+    const Case cases[] = {
+        {{0, 2, 12}, 1, 1, 2},         // well away: all of it
+        {{3, 1.7f, -3}, 0.3f, 0.7f, 2},  // 4.2 m across the ground: fading
+        {{0, 8, 1}, 0, 0, 1},          // above it, 1 m off its pole: gone, whatever the height
+        {{0, 1.7f, 0}, 0, 0, 1},       // inside it
+        {{-7, 1.7f, 0}, 1, 1, 2},      // walked away: back
+    };
+    for (const Case& c : cases) {
+        eye.transform().SetPosition(Vec3(20, 0, 20) + c.eye);
+        Seconds(0.1);
+        const float seen = marker.BeaconVisibility();
+        EXPECT_GE(seen, c.low) << c.eye.x << "," << c.eye.z;
+        EXPECT_LE(seen, c.high) << c.eye.x << "," << c.eye.z;
+        EXPECT_EQ(beacon->enabled(), seen > 0);
+        EXPECT_EQ(meshes(), c.drawn) << c.eye.x << "," << c.eye.z;
+    }
+}
+
+TEST_F(GroundMarkerTest, APostThatFadesNearTheCameraKeepsItsOwnAlphaAway) {
+    GameObject& post = world.CreateObject("Post");
+    post.transform().SetPosition(Vec3(0, 1.2f, 0));
+    auto& filter = post.AddComponent<MeshFilter>();
+    filter.mesh = Ref<Mesh>(Mesh::Find("Cylinder"));
+    filter.color = Color(1, 0.5f, 0.1f, 0.8f);
+    auto& renderer = post.AddComponent<MeshRenderer>();
+    post.AddComponent<FadeNearCamera>();
+    GameObject& eye = world.CreateObject("Eye");
+    eye.AddComponent<Camera>();
+    for (const auto& [x, alpha] : {std::pair{10.0f, 0.8f}, {4.25f, 0.4f}, {1.0f, 0.0f}, {8.0f, 0.8f}}) {
+        eye.transform().SetPosition(Vec3(x, 1.7f, 0));
+        Frames(1);
+        EXPECT_NEAR(filter.color.a, alpha, 1e-3f) << x << " m away";
+        EXPECT_EQ(renderer.enabled(), alpha > 0) << x << " m away";
+    }
+}
+
 TEST_F(GroundMarkerTest, AnArrowPointsAlongItsObjectAndBobsThatWay) {
     Marker("Way", MarkerShape::Arrow);
     GameObject* arrow = world.Find("Way/Arrow");

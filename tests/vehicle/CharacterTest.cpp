@@ -1,3 +1,4 @@
+#include "platform/core/Controls.h"
 #include "tests/vehicle/VehicleFixture.h"
 
 namespace gw::test {
@@ -35,6 +36,80 @@ TEST_F(CharacterTest, WalksWithTheJoystickAndTurnsToFaceTheWay) {
     const Vec3 stopped = At(worker);
     Seconds(0.5);
     EXPECT_NEAR(glm::length(At(worker) - stopped), 0.0f, 1e-3f);
+}
+
+// The on-screen joystick's knob shows the walking input, from the stick, the keys or both,
+// never past the base's rim; letting go or hiding the canvas puts it back in the middle.
+TEST_F(CharacterTest, TheJoysticksKnobFollowsTheWalkingInput) {
+    GameObject& base = world.CreateObject("Joystick", &canvas.transform());
+    GameObject& knobObject = world.CreateObject("Knob", &base.transform());
+    const RectTransform& knob = knobObject.AddComponent<RectTransform>();
+    canvas.joystickKnob = knobObject.GetRef<RectTransform>();
+    canvas.knobTravel = 100;
+    struct Case {
+        const char* what;
+        Vec2 stick;
+        std::initializer_list<const char*> keys;
+        Vec2 knob;
+    };
+    const float d = 100 / std::sqrt(2.0f);
+    const Case cases[] = {
+        {"still", {0, 0}, {}, {0, 0}},
+        {"stick right", {1, 0}, {}, {100, 0}},
+        {"stick half back", {0, -0.5f}, {}, {0, -50}},
+        {"W", {0, 0}, {"W"}, {0, 100}},
+        {"A and S", {0, 0}, {"A", "S"}, {-d, -d}},
+        {"arrow keys", {0, 0}, {"Up", "Right"}, {d, d}},
+        {"stick and key the same way", {1, 0}, {"D"}, {100, 0}},
+        {"stick and key against each other", {1, 0}, {"A"}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas.SetJoystick(c.stick);
+        for (const char* k : c.keys) Input::SetKey(k, true);
+        Frames(1);
+        EXPECT_NEAR(knob.anchoredPosition.x, c.knob.x, 0.01f);
+        EXPECT_NEAR(knob.anchoredPosition.y, c.knob.y, 0.01f);
+        for (const char* k : c.keys) Input::SetKey(k, false);
+        canvas.ReleaseJoystick();
+    }
+    canvas.SetJoystick({0, 1});
+    Frames(1);
+    canvas.gameObject().SetActive(false);
+    EXPECT_EQ(knob.anchoredPosition, Vec2(0)) << "a hidden canvas's knob rests in the middle";
+}
+
+// A pointer on the base works the stick by where it is from the centre (screen y runs down).
+TEST_F(CharacterTest, APointerOnTheJoysticksBaseGivesTheStickInsideItsCircle) {
+    const Rect base{100, 200, 300, 300};  // centre (250, 350)
+    struct Case {
+        Vec2 point;
+        Vec2 stick;
+    };
+    const float d = 1 / std::sqrt(2.0f);
+    const Case cases[] = {
+        {{250, 350}, {0, 0}}, {{400, 350}, {1, 0}}, {{250, 275}, {0, 0.5f}}, {{250, 500}, {0, -1}},
+        {{400, 200}, {d, d}},  // the corner: on the rim, not past it
+        {{900, 350}, {1, 0}},  // dragged off the base: held at the rim
+    };
+    for (const Case& c : cases) {
+        const Vec2 stick = TouchControlCanvas::StickAt(base, c.point);
+        EXPECT_NEAR(stick.x, c.stick.x, 1e-4f) << c.point.x << "," << c.point.y;
+        EXPECT_NEAR(stick.y, c.stick.y, 1e-4f) << c.point.x << "," << c.point.y;
+    }
+    EXPECT_EQ(TouchControlCanvas::StickAt(Rect{0, 0, 0, 0}, {5, 5}), Vec2(0)) << "a base of no size";
+}
+
+// The caption under the joystick names the walking keys as they are mapped now.
+TEST_F(CharacterTest, TheJoysticksCaptionFollowsTheKeyMapping) {
+    auto& caption = world.CreateObject("Keys", &canvas.transform()).AddComponent<Text>();
+    canvas.keysCaption = caption.gameObject().GetRef<Text>();
+    Frames(1);
+    EXPECT_EQ(caption.text, "W A S D");
+    ASSERT_TRUE(Controls::Assign(Action::Throttle, 0, "I"));
+    Frames(1);
+    EXPECT_EQ(caption.text, "I A S D");
+    Controls::ResetToDefaults();
 }
 
 TEST_F(CharacterTest, WalkingIntoAVolumeEntersIt) {

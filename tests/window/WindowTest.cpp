@@ -18,6 +18,7 @@
 #include "platform/host/DisplayKeys.h"
 #include "platform/host/PlayerSettings.h"
 #include "platform/host/WindowHost.h"
+#include "platform/packages/character/TouchControlCanvas.h"
 #include "platform/render/Render.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/PlayerPrefs.h"
@@ -519,6 +520,38 @@ TEST_F(WindowTest, DraggingTheSliderSetsItsValue) {
     MouseButton(Vec2(r.xMax() + 300, y), false);
     Frames(2);
     EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+}
+
+TEST_F(WindowTest, DraggingOnTheJoysticksBaseWorksTheStickUntilLetGo) {
+    GameObject& ui = world->CreateObject("ManUi", &Object("Canvas").transform());
+    auto& fill = ui.AddComponent<RectTransform>();
+    fill.anchorMin = Vec2(0);
+    fill.anchorMax = Vec2(1);
+    fill.sizeDelta = Vec2(0);
+    auto& touch = ui.AddComponent<TouchControlCanvas>();
+    GameObject& base = world->CreateObject("Joystick", &ui.transform());
+    auto& place = base.AddComponent<RectTransform>();
+    place.anchorMin = place.anchorMax = Vec2(0);
+    place.anchoredPosition = Vec2(240, 240);
+    place.sizeDelta = Vec2(320, 320);
+    base.AddComponent<Image>();
+    touch.joystick = base.GetRef<RectTransform>();
+    Frames(1);
+    const Rect r = ScreenRectOf("Canvas/ManUi/Joystick");
+    const Vec2 right(r.xMax() - 1, r.center().y);
+    MouseMove(right);
+    MouseButton(right, true);
+    Frames(2);
+    EXPECT_NEAR(touch.Walking().x, 1.0f, 0.02f);
+    EXPECT_NEAR(touch.Walking().y, 0.0f, 0.02f);
+    const Vec2 up(r.center().x, r.y + r.height * 0.25f);  // screen y runs down: forward
+    MouseMove(up);
+    Frames(1);
+    EXPECT_NEAR(touch.Walking().x, 0.0f, 0.02f);
+    EXPECT_NEAR(touch.Walking().y, 0.5f, 0.02f);
+    MouseButton(up, false);
+    Frames(2);
+    EXPECT_EQ(touch.Walking(), Vec2(0)) << "let go: the stick is back in the middle";
 }
 
 TEST_F(WindowTest, AFingerTapOnTheButtonClicksIt) {

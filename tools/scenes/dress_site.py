@@ -494,8 +494,8 @@ def dress_truck(scene, i):
     return out
 
 
-# The wheel loaders park beside the truck's pick-up place and, in the cut-scene, roll up
-# to the bed, lift, tip the bucket over it and back off. Where each parks, the way it
+# The wheel loaders park beside the truck's pick-up place and, in the cut-scene, lift,
+# roll up to the bed, tip the bucket over it, back off and lower. Where each parks, the way it
 # faces, and how far it rolls to reach the bed.
 # Each cut-scene's camera stands beside the loader, seeing its arms lift over the bed.
 LOADERS = {
@@ -525,11 +525,13 @@ def dress_loader(scene, id_):
     fwd = (math.sin(yaw) * spec["roll"], 0, math.cos(yaw) * spec["roll"])
     park = spec["at"]
     near = (park[0] + fwd[0], park[1], park[2] + fwd[2])
+    # The arms are up before the machine is near the truck and come down only once it has
+    # backed away, so that only the bucket ever reaches over the bed's side.
     tracks = [
-        ("", "position", [0, 1.6, 4.6, 6.0], [park, near, near, park]),
-        ("Model/FrontFrame/LoaderArms", "rotation", [0, 0.6, 2.2, 4.4, 5.4, 6.0], [(0, 0, 0), (0, 0, 0), (-52, 0, 0), (-52, 0, 0), (-10, 0, 0), (0, 0, 0)]),
-        ("Model/FrontFrame/LoaderArms/LoaderBucket", "rotation", [0, 0.6, 2.2, 2.8, 3.8, 4.4, 6.0],
-         [(0, 0, 0), (-20, 0, 0), (-35, 0, 0), (55, 0, 0), (55, 0, 0), (0, 0, 0), (0, 0, 0)]),
+        ("", "position", [0, 0.6, 2.2, 4.4, 5.6, 6.0], [park, park, near, near, park, park]),
+        ("Model/FrontFrame/LoaderArms", "rotation", [0, 0.2, 1.4, 5.0, 5.8, 6.0], [(0, 0, 0), (0, 0, 0), (-52, 0, 0), (-52, 0, 0), (-10, 0, 0), (0, 0, 0)]),
+        ("Model/FrontFrame/LoaderArms/LoaderBucket", "rotation", [0, 0.6, 1.4, 2.2, 2.8, 3.8, 4.4, 6.0],
+         [(0, 0, 0), (-20, 0, 0), (-35, 0, 0), (-35, 0, 0), (55, 0, 0), (55, 0, 0), (0, 0, 0), (0, 0, 0)]),
     ]
     comps = [c for c in data["components"]]
     at = comps.index(anim) + 1
