@@ -46,6 +46,8 @@ WATER = rgb("water", 1.4)
 ROUTE = (255, 214, 92)
 ROUTE_EDGE = (40, 30, 20)
 START = (250, 250, 250)
+# The site's tracks by their surface (grass is the ground's own colour: not drawn).
+TRACKS = {"Asphalt": ROAD, "Gravel": rgb("gravel"), "Dirt": rgb("dirt_dark", 1.2), "Mud": rgb("soil"), "Grass": None}
 
 # Placed models, by the start of their file's name: what a plan shows of them.
 PREFABS = [("Tree", rgb("leaf"), 3.0), ("PineTree", rgb("leaf_dark"), 2.5), ("Rock", rgb("rock"), 1.6),
@@ -175,7 +177,7 @@ def draw_level(root):
     canvas = Canvas(SIZE * SCALE, GROUND)
     objects = []
     walk(root, (0, 0, 0), objects)
-    layers = {k: [] for k in ("mound", "road", "water", "berm", "solid", "prefab", "pad")}
+    layers = {k: [] for k in ("mound", "road", "track", "water", "berm", "solid", "prefab", "pad")}
     route, start = {}, None
     for obj, at in objects:
         name = obj.get("name", "")
@@ -190,8 +192,13 @@ def draw_level(root):
             t = comps["TerrainCollider"]
             for hill in t.get("hills", [[0, 4, 0]]):
                 layers["mound"].append((at[0] + hill[0], at[2] + hill[2], t.get("hillRadius", 20)))
-        elif name.startswith("Berm") and "size" in mesh:
-            layers["berm"].append((at, mesh["size"], yaw_of(obj)))
+        elif name.startswith("Berm") and ("size" in mesh or "BoxCollider" in comps):
+            # The bank's wall: its collider (the drawn bank is the ground's own).
+            layers["berm"].append((at, mesh.get("size") or comps["BoxCollider"].get("size", [1, 1, 1]), yaw_of(obj)))
+        elif "SiteTrack" in comps:
+            t = comps["SiteTrack"]
+            layers["track"].append(([(at[0] + p[0], at[2] + p[2]) for p in t.get("points", [])],
+                                    float(t.get("width", 6)), TRACKS.get(t.get("surface", "Dirt"))))
         elif name.startswith("Road") and "size" in mesh:
             # A road is a quad laid flat: its width across x, its length along its height.
             layers["road"].append((at, (mesh["size"][0], mesh["size"][1]), yaw_of(obj)))
@@ -218,6 +225,13 @@ def draw_level(root):
         draw_box(canvas, at[0], at[2], size[0], size[1], yaw, WATER)
     for at, size, yaw in layers["road"]:
         draw_box(canvas, at[0], at[2], size[0], size[1], yaw, ROAD)
+    for points, width, colour in layers["track"]:
+        if colour is None:
+            continue  # grass painted over grass shows nothing
+        for a, b in zip(points, points[1:]):
+            draw_line(canvas, a, b, width / 2 * canvas.size / (2 * HALF_SITE), colour)
+        for x, z in points:
+            draw_disc(canvas, x, z, width / 2, colour)
     for at, size, yaw in layers["berm"]:
         draw_box(canvas, at[0], at[2], size[0], size[2], yaw, BERM)
     for at, colour, radius, obj in layers["prefab"]:
