@@ -347,6 +347,11 @@ const GlSceneRenderer::GpuMesh& GlSceneRenderer::MeshFor(const std::shared_ptr<c
     m.serial = nextMeshSerial_++;
     m.skinned = mesh->skinned() && mesh->joints.size() == mesh->positions.size() &&
                 mesh->weights.size() == mesh->positions.size();
+    if (!mesh->positions.empty()) m.boundsMin = m.boundsMax = mesh->positions[0];
+    for (const Vec3& p : mesh->positions) {
+        m.boundsMin = glm::min(m.boundsMin, p);
+        m.boundsMax = glm::max(m.boundsMax, p);
+    }
     std::vector<float> vertices;
     vertices.reserve(mesh->positions.size() * (m.skinned ? 16 : 8));
     for (size_t i = 0; i < mesh->positions.size(); ++i) {
@@ -374,17 +379,24 @@ const GlSceneRenderer::GpuMesh& GlSceneRenderer::MeshFor(const std::shared_ptr<c
     return m;
 }
 
-void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, GlTextures& textures) {
+void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, const Frustum& view, GlTextures& textures) {
     using Space = GlTextures::Space;
     prepared_.clear();
     for (const MeshDraw& d : frame.meshes) {
         if (!d.mesh || d.mesh->indices.empty()) continue;
         const GpuMesh& gpu = MeshFor(d.mesh);
+        // A skinned mesh's joints may carry it past the box round its resting pose.
+        const WorldBox box = WorldBoxOf(d.model, gpu.boundsMin, gpu.boundsMax);
+        const bool anywhere = gpu.skinned && !d.joints.empty();
+        const bool seen = anywhere || view.Sees(box);
         const size_t parts = std::max<size_t>(1, d.mesh->parts.size());
         for (size_t part = 0; part < parts; ++part) {
             Prepared p;
             p.draw = &d;
             p.mesh = &gpu;
+            p.box = box;
+            p.anywhere = anywhere;
+            p.seen = seen;
             if (part < d.mesh->parts.size()) {
                 p.firstIndex = d.mesh->parts[part].firstIndex;
                 p.indexCount = int(d.mesh->parts[part].indexCount);
@@ -439,8 +451,10 @@ void GlSceneRenderer::DrawShadowMap(const glm::mat4& lightViewProjection) {
     glUniformMatrix4fv(uDepthLight_, 1, GL_FALSE, &lightViewProjection[0][0]);
     state_.Set(gl::GlState::kPolygonOffset, true);
     glPolygonOffset(1.5f, 2.0f);
+    const Frustum cover(lightViewProjection);
     for (const Prepared& p : prepared_) {
         if (!p.draw->castShadows || PassOf(p.key) == DrawPass::SeeThrough) continue;
+        if (!p.anywhere && !cover.Sees(p.box)) continue;
         if (Skinned(p)) {
             state_.UseProgram(skinnedDepth_.id());
             glUniformMatrix4fv(uSkinnedDepthJoints_, GLsizei(p.draw->joints.size()), GL_FALSE, &p.draw->joints[0][0][0]);
@@ -607,7 +621,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     const glm::mat4 viewProjection = projection * camera.view;
     const glm::vec3 eye = glm::inverse(camera.view)[3];
     blankNormal_ = textures.FlatNormal();
-    Prepare(frame, eye, textures);
+    Prepare(frame, eye, Frustum(viewProjection), textures);
 
     // Our meshes are wound for a right-handed view and the camera is left-handed; draw
     // both faces rather than guess, which also shows planes from below.
@@ -655,7 +669,8 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     state_.BindTexture(kShadowUnit, shadows ? shadowMap_.texture() : 0);
 
     size_t i = 0;
-    for (; i < prepared_.size() && PassOf(prepared_[i].key) != DrawPass::SeeThrough; ++i) DrawSurface(prepared_[i]);
+    for (; i < prepared_.size() && PassOf(prepared_[i].key) != DrawPass::SeeThrough; ++i)
+        if (prepared_[i].seen) DrawSurface(prepared_[i]);
     // The sky after the solid surfaces, so that it shades only what they leave open.
     if (sun.inScene) {
         DrawSky(camera, viewProjection, sun);
@@ -664,7 +679,8 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
         state_.Set(gl::GlState::kBlend, true);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         state_.DepthMask(false);
-        for (; i < prepared_.size(); ++i) DrawSurface(prepared_[i]);
+        for (; i < prepared_.size(); ++i)
+            if (prepared_[i].seen) DrawSurface(prepared_[i]);
         state_.DepthMask(true);
         state_.Set(gl::GlState::kBlend, false);
     }

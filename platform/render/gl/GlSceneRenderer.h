@@ -30,6 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/Frustum.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/GlGround.h"
@@ -63,7 +64,8 @@ public:
     static constexpr float kMinScale = 0.25f;
     void SetShadowQuality(ShadowQuality quality) { shadowQuality_ = quality; }
     ShadowQuality shadowQuality() const { return shadowQuality_; }
-    /// Draw calls of the last frame (shadow map and scene).
+    /// Draw calls of the last frame (shadow map and scene); what lies wholly outside the
+    /// view, or outside the shadow map's cover, is not drawn there.
     int drawCalls() const { return drawCalls_; }
 
 private:
@@ -73,6 +75,7 @@ private:
         int indexCount = 0;
         uint32_t serial = 0;  // for the draw keys
         bool skinned = false; // carries joints and weights (attributes 3 and 4)
+        Vec3 boundsMin{0}, boundsMax{0};  // round its positions
     };
     // One draw, with what it binds, ready to sort.
     struct Prepared {
@@ -86,6 +89,9 @@ private:
         unsigned base = 0, normal = 0, rough = 0, emissive = 0;
         int roughChannels = 0;
         uint32_t features = 0;  // which variant of the surface shader draws it
+        WorldBox box;             // round what it draws, in the world
+        bool anywhere = false;    // bent by its joints: it may reach past its box
+        bool seen = true;         // in the camera's view
     };
     struct SurfaceUniforms {
         int viewProjection, model, normalMatrix, uvTransform, shadowMatrix, shadowNormalOffset;
@@ -102,7 +108,8 @@ private:
 
     const GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& mesh);
     static void Release(GpuMesh& m);
-    void Prepare(const RenderFrame& frame, const glm::vec3& eye, GlTextures& textures);
+    /// The frame's draws in order, each marked whether `view` can see it.
+    void Prepare(const RenderFrame& frame, const glm::vec3& eye, const Frustum& view, GlTextures& textures);
     void DrawShadowMap(const glm::mat4& lightViewProjection);
     void DrawSurface(const Prepared& p);
     /// True when `p` is drawn bent by its joints (GlSkinning.h).
