@@ -39,6 +39,7 @@ int RunWindowed(gw::GameHost& host, const gw::Options& options) {
     if (options.antiAliasing) settings.antiAliasing = *options.antiAliasing;
     if (options.renderScale) settings.renderScale = *options.renderScale;
     if (options.shadows) settings.shadows = *options.shadows;
+    if (options.ground) settings.ground = *options.ground;
     settings.frameStats = options.frameStats;
     if (options.warmUp) settings.statsWarmUpSeconds = *options.warmUp;
     if (options.frames) settings.stopAfterFrames = *options.frames;

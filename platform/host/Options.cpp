@@ -53,6 +53,8 @@ std::string UsageText() {
            "                    resolution (default 1, or 0.75 under a software renderer)\n"
            "  --shadows Q       window: the sun's shadows, off, low or high (default low)\n"
            "                    (these three win over the saved settings for the run)\n"
+           "  --ground D        window: the ground's surfaces blended at every pixel (full) or\n"
+           "                    once into one picture (baked; default under a software renderer)\n"
            "  --no-vsync        window: draw frames as fast as the machine can (for measuring)\n"
            "  --frame-stats     window: print frame times, start-up and peak memory at the end\n"
            "  --warm-up S       window: leave the first S seconds out of --frame-stats (default 1)\n"
@@ -111,6 +113,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--shadows") {
             if (value(v) && ParseShadowQuality(v)) o.shadows = *ParseShadowQuality(v);
             else if (r.error.empty()) r.error = "--shadows takes off, low or high, not '" + v + "'";
+        }
+        else if (a == "--ground") {
+            if (value(v) && ParseGroundDetail(v)) o.ground = *ParseGroundDetail(v);
+            else if (r.error.empty()) r.error = "--ground takes full or baked, not '" + v + "'";
         }
         else if (a == "--warm-up") {
             double s = 0;

@@ -36,6 +36,8 @@ struct Options {
     std::optional<float> renderScale;    // the 3D scene's resolution, 0.25..1 of the
                                          // window's; unset: 1, less under a software renderer
     std::optional<ShadowQuality> shadows;  // the sun's shadows; unset: low
+    std::optional<GroundDetail> ground;    // the ground's drawing; unset: full, baked under
+                                           // a software renderer
     bool vsync = true;                   // false: no vsync and no pacing (measuring)
     bool frameStats = false;             // print frame-time statistics at the end
     std::optional<double> warmUp;        // seconds of frames the statistics leave out

@@ -260,6 +260,8 @@ bool WindowHost::OpenDrawing(std::string& error) {
     if (scene_->SetScale(scale) < 1) Log::Info("The 3D scene is drawn at " + std::to_string(int(std::lround(scene_->scale() * 100))) +
                                                "% of the window's resolution");
     scene_->SetShadowQuality(settings_.shadows.value_or(ShadowQuality::Low));
+    // Its thirteen lookups a pixel would cost a software renderer most of its frame.
+    scene_->SetGroundDetail(settings_.ground.value_or(software ? GroundDetail::Baked : GroundDetail::Full));
     SetAntiAliasing(aa);
     WindowPictureDefaults() = {ShadowQuality::Low, software ? AntiAliasing::Off : AntiAliasing::Msaa4,
                                software ? kSoftwareRenderScale : 1.0f};

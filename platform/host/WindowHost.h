@@ -64,6 +64,7 @@ struct WindowSettings {
                              // (0.25..1); -1: 1, or kSoftwareRenderScale under a
                              // software renderer, whose shading pays for every pixel
     std::optional<ShadowQuality> shadows;  // the sun's shadows; unset: the saved setting, else low
+    std::optional<GroundDetail> ground;    // unset: full, or baked under a software renderer
     bool frameStats = false;       // Run prints FrameStats' summary when it ends
     double statsWarmUpSeconds = 1;  // ... leaving out the frames of the first seconds
     long long stopAfterFrames = -1;   // Run ends after this many frames (-1: never)

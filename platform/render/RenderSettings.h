@@ -18,6 +18,18 @@ inline std::optional<ShadowQuality> ParseShadowQuality(std::string_view text) {
     return std::nullopt;
 }
 
+/// How the blended ground is drawn: its surfaces blended at every pixel it covers (full:
+/// thirteen lookups a pixel, the fine relief of each surface up close), or blended once
+/// into one picture over the whole ground and drawn as that (baked: one lookup a pixel, 10
+/// cm a pixel on a level's site, the choice for a software renderer).
+enum class GroundDetail { Full, Baked };
+
+inline std::optional<GroundDetail> ParseGroundDetail(std::string_view text) {
+    if (text == "full") return GroundDetail::Full;
+    if (text == "baked") return GroundDetail::Baked;
+    return std::nullopt;
+}
+
 /// Smoothing of the 3D scene's edges: none; FXAA, a pass over the finished picture that
 /// blends across the edges it finds (about the cost of stretching the picture onto the
 /// screen, the choice for a software renderer); or 2, 4 or 8 samples per pixel.

@@ -28,6 +28,9 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_TRUE(window.options.frameStats);
     EXPECT_DOUBLE_EQ(*window.options.seconds, 2.5);
     EXPECT_FALSE(ParseOptions({}).options.msaa) << "unset: the window picks by the renderer";
+    EXPECT_EQ(*ParseOptions({"--ground", "baked"}).options.ground, GroundDetail::Baked);
+    EXPECT_EQ(*ParseOptions({"--ground", "full"}).options.ground, GroundDetail::Full);
+    EXPECT_FALSE(ParseOptions({}).options.ground) << "unset: the window picks by the renderer";
 }
 
 // --aa names the edge smoothing; --msaa N is the same as one of its multisampled modes,
@@ -81,6 +84,7 @@ TEST(Options, RejectsWhatItDoesNotKnow) {
         {{"--render-scale", "0.2"}, "--render-scale takes a share of the window's resolution from 0.25 to 1"},
         {{"--render-scale", "1.5"}, "--render-scale takes a share"},
         {{"--render-scale", "half"}, "--render-scale takes a share"},
+        {{"--ground", "fine"}, "--ground takes full or baked, not 'fine'"},
     };
     for (const auto& [args, message] : cases)
         EXPECT_NE(ParseOptions(args).error.find(message), std::string::npos) << message;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/Core.h"
@@ -32,13 +33,16 @@ protected:
         window.Detach();
         Log::SetEcho(true);
     }
-    /// Opens the window with `shadows` and loads the fixture scene `scene`.
+    /// Opens the window with `shadows` (and the ground drawn as `ground` says) and loads
+    /// the fixture scene `scene`.
     void Open(const char* scene, ShadowQuality shadows = ShadowQuality::Low,
-              const std::string& root = std::string(GW_TEST_DIR) + "/fixtures") {
+              const std::string& root = std::string(GW_TEST_DIR) + "/fixtures",
+              std::optional<GroundDetail> ground = std::nullopt) {
         WindowSettings settings;
         settings.audio = false;
         settings.vsync = false;
         settings.shadows = shadows;
+        settings.ground = ground;
         std::string error;
         if (!window.Open(settings, error)) GTEST_SKIP() << "cannot open a window here: " << error;
         world = std::make_unique<World>();
@@ -149,9 +153,12 @@ TEST_F(RendererWindowTest, ASkinnedBarBendsWhereItsJointTurns) {
 }
 
 // The blended ground of plain-coloured surfaces: each shows where the splat picture puts it
-// (the dirt patch at +x, the asphalt one at +z, grass elsewhere), each in its own colour.
-TEST_F(RendererWindowTest, TheBlendedGroundShowsEachSurfaceWhereItIsPainted) {
-    Open("Ground");
+// (the dirt patch at +x, the asphalt one at +z, grass elsewhere), each in its own colour,
+// blended at each pixel or baked into one picture first.
+class BlendedGround : public RendererWindowTest, public ::testing::WithParamInterface<GroundDetail> {};
+
+TEST_P(BlendedGround, ShowsEachSurfaceWhereItIsPainted) {
+    Open("Ground", ShadowQuality::Low, std::string(GW_TEST_DIR) + "/fixtures", GetParam());
     if (IsSkipped() || HasFatalFailure()) return;  // Open skips or fails only itself
     const Screenshot s = window.CaptureFrame(kFrame);
     const Color grass = PixelAt(s, Vec3(-9, 0, 0)), dirt = PixelAt(s, Vec3(9, 0, 0));
@@ -162,7 +169,13 @@ TEST_F(RendererWindowTest, TheBlendedGroundShowsEachSurfaceWhereItIsPainted) {
     EXPECT_GT(dirt.g, dirt.b + 0.03f) << "dirt is brown";
     EXPECT_NEAR(asphalt.r, asphalt.g, 0.04f) << "asphalt is grey";
     EXPECT_LT(Brightness(asphalt), Brightness(grass) - 0.1f) << "and dark";
+    for (const LogLine& l : Log::Captured()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
 }
+
+INSTANTIATE_TEST_SUITE_P(Details, BlendedGround, ::testing::Values(GroundDetail::Full, GroundDetail::Baked),
+                         [](const ::testing::TestParamInfo<GroundDetail>& info) {
+                             return info.param == GroundDetail::Full ? "Full" : "Baked";
+                         });
 
 }  // namespace
 }  // namespace gw::test

@@ -2,10 +2,15 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <string>
+
+#include "platform/core/Log.h"
 
 #include "platform/render/GroundLayers.h"
 #include "platform/render/Material.h"
+#include "platform/render/Texture.h"
+#include "platform/render/gl/GlShaders.h"
 #include "platform/render/gl/GlState.h"
 #include "platform/render/gl/GlTextures.h"
 
@@ -103,39 +108,194 @@ void GlGround::Init(const gl::GlProgram& p) {
     glUseProgram(0);
 }
 
+GroundPictures GroundPictures::Of(const Material& m) {
+    GroundPictures g;
+    for (int i = 0; i < kGroundLayerCount; ++i) {
+        const GroundLayerSlots& slots = kGroundLayerSlots[size_t(i)];
+        g.tiling[size_t(i)] = m.GetTextureScale(slots.color);
+        auto color = m.GetTexture(slots.color).Lock(), normal = m.GetTexture(slots.normal).Lock();
+        // Grass is always read; another surface only with both its pictures.
+        if (i > 0 && !(color && normal)) continue;
+        g.color[size_t(i)] = std::move(color);
+        g.normal[size_t(i)] = std::move(normal);
+    }
+    g.splat = m.GetTexture(kGroundSplatSlot).Lock();
+    g.variation = m.GetTexture(kGroundVariationSlot).Lock();
+    if (g.variation) g.variationTiling = m.GetTextureScale(kGroundVariationSlot);
+    return g;
+}
+
+void GroundPictures::Add(const GroundPictures& other) {
+    for (size_t i = 1; i < size_t(kGroundLayerCount); ++i)
+        if (!color[i] && other.color[i]) {
+            color[i] = other.color[i];
+            normal[i] = other.normal[i];
+            tiling[i] = other.tiling[i];
+        }
+}
+
 void GlGround::Bind(const Material& m, GlTextures& textures, gl::GlState& state) const {
+    Bind(GroundPictures::Of(m), textures, state);
+}
+
+void GlGround::Bind(const GroundPictures& g, GlTextures& textures, gl::GlState& state) const {
     using Space = GlTextures::Space;
-    const auto picture = [&](const char* slot, Space space) {
-        return textures.Get(m.GetTexture(slot).Lock(), GlTextures::Edges::Repeat, nullptr, space);
+    const auto picture = [&](const std::shared_ptr<const Texture>& t, Space space) {
+        return textures.Get(t, GlTextures::Edges::Repeat, nullptr, space);
     };
     // The mesh's UVs as they are: each surface tiles by its own slot's scale.
     glUniform4f(uvTransform_, 1, 1, 0, 0);
     glUniform1i(hasNormalMap_, 1);
-    const bool splat = bool(m.GetTexture(kGroundSplatSlot));
-    glUniform1i(hasSplat_, splat);
-    state.BindTexture(kSplatUnit, splat ? picture(kGroundSplatSlot, Space::AsStored)
-                                        : textures.Blank(Space::AsStored));
-    const bool variation = bool(m.GetTexture(kGroundVariationSlot));
+    glUniform1i(hasSplat_, g.splat != nullptr);
+    state.BindTexture(kSplatUnit, g.splat ? picture(g.splat, Space::AsStored) : textures.Blank(Space::AsStored));
     // Without a variation picture, mid-grey: no tint.
-    state.BindTexture(kVariationUnit, variation ? picture(kGroundVariationSlot, Space::AsStored)
-                                                : textures.FlatNormal());
-    const Vec2 vt = variation ? m.GetTextureScale(kGroundVariationSlot) : Vec2(1);
-    glUniform2f(variationTiling_, vt.x, vt.y);
+    state.BindTexture(kVariationUnit, g.variation ? picture(g.variation, Space::AsStored) : textures.FlatNormal());
+    glUniform2f(variationTiling_, g.variationTiling.x, g.variationTiling.y);
     float on[kLayers] = {};
-    for (int i = 0; i < kGroundLayerCount; ++i) {
-        const GroundLayerSlots& slots = kGroundLayerSlots[size_t(i)];
-        const Vec2 t = m.GetTextureScale(slots.color);
-        glUniform2f(tiling_[i], t.x, t.y);
+    for (size_t i = 0; i < size_t(kGroundLayerCount); ++i) {
+        glUniform2f(tiling_[i], g.tiling[i].x, g.tiling[i].y);
         if (i == 0) continue;  // grass: the surface shader's own picture and normal map
-        const bool has = bool(m.GetTexture(slots.color)) && bool(m.GetTexture(slots.normal));
+        const bool has = g.color[i] != nullptr;
         on[i - 1] = has ? 1.0f : 0.0f;
         // A missing surface is not read, but its units hold grass's pictures: a software
         // renderer compiles the shader again for every new kind of picture in a unit.
-        const GroundLayerSlots& bound = has ? slots : kGroundLayerSlots[0];
-        state.BindTexture(kLayerUnit + i - 1, picture(bound.color, Space::Srgb));
-        state.BindTexture(kLayerNormalUnit + i - 1, picture(bound.normal, Space::AsStored));
+        const size_t bound = has ? i : 0;
+        state.BindTexture(kLayerUnit + int(i) - 1, picture(g.color[bound], Space::Srgb));
+        state.BindTexture(kLayerNormalUnit + int(i) - 1, picture(g.normal[bound], Space::AsStored));
     }
     glUniform4f(layerOn_, on[0], on[1], on[2], on[3]);
+}
+
+namespace {
+
+// One triangle over the whole picture; each pixel blends the ground at its place in the
+// mesh's UVs (v from the top, as the surface shader reads them).
+constexpr const char* kBakeVertex = R"(#version 330 core
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kBakeFragment = R"(
+uniform float uBakeSize;
+out vec4 fragColor;
+void main() {
+    blendGround(gl_FragCoord.xy / uBakeSize);
+    // Stored as sRGB (the picture is read back as one), roughness beside it.
+    fragColor = vec4(toSrgb(groundBase.rgb), groundRough);
+}
+)";
+
+}  // namespace
+
+GlGroundBake::~GlGroundBake() {
+    for (auto& [key, b] : baked_)
+        if (b.texture) glDeleteTextures(1, &b.texture);
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+std::pair<GlGroundBake::Key, std::shared_ptr<const Texture>> GlGroundBake::KeyOf(const GroundPictures& g) {
+    if (g.splat) return {Key{g.splat.get()}, g.splat};
+    return {Key{g.color[0].get(), g.tiling[0].x, g.tiling[0].y}, g.color[0]};
+}
+
+void GlGroundBake::Begin() { gathered_.clear(); }
+
+void GlGroundBake::Gather(const Material& m) {
+    const GroundPictures g = GroundPictures::Of(m);
+    auto [it, fresh] = gathered_.try_emplace(KeyOf(g).first, g);
+    if (!fresh) it->second.Add(g);
+}
+
+bool GlGroundBake::Build() {
+    if (program_.id()) return true;
+    std::string error;
+    const std::string fragment = std::string("#version 330 core\n") + GlGround::kDefine + gl::shaders::kCommon +
+                                 GlGround::kSource + kBakeFragment;
+    if (!program_.Build("ground bake", kBakeVertex, fragment, error)) {
+        Log::Error(error + "; the ground is drawn blended instead");
+        return false;
+    }
+    ground_.Init(program_);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most_);
+    glGenFramebuffers(1, &framebuffer_);
+    glGenVertexArrays(1, &vao_);
+    return true;
+}
+
+unsigned GlGroundBake::Picture(const Material& m, GlTextures& textures, gl::GlState& state) {
+    if (failed_) return 0;
+    GroundPictures pictures = GroundPictures::Of(m);
+    const auto [key, named] = KeyOf(pictures);
+    if (!named) return 0;  // nothing to bake: no splat and no grass
+    if (auto found = gathered_.find(key); found != gathered_.end()) pictures = found->second;
+    Baked& b = baked_[key];
+    if (b.texture && b.named.lock() == named && b.pixels == named->pixels.data() && b.pictures == pictures)
+        return b.texture;
+    b.named = named;
+    b.pixels = named->pixels.data();
+    b.pictures = std::move(pictures);
+    if (!Bake(b, textures, state)) {
+        failed_ = true;
+        return 0;
+    }
+    return b.texture;
+}
+
+bool GlGroundBake::Bake(Baked& b, GlTextures& textures, gl::GlState& state) {
+    if (!Build()) return false;
+    if (!b.texture) {
+        b.size = std::min(b.pictures.splat ? kSize : kPlainSize, most_);
+        glGenTextures(1, &b.texture);
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, b.size, b.size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    state.BindFramebuffer(framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.texture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("This OpenGL cannot draw into an sRGB picture; the ground is drawn blended instead");
+        state.BindFramebuffer(0);
+        return false;
+    }
+    state.Viewport(0, 0, b.size, b.size);
+    state.Set(gl::GlState::kDepthTest, false);
+    state.Set(gl::GlState::kBlend, false);
+    state.Set(gl::GlState::kScissor, false);
+    state.UseProgram(program_.id());
+    glUniform1f(program_.Uniform("uBakeSize"), float(b.size));
+    // Grass in the surface shader's own units, the rest where the variant reads them.
+    state.BindTexture(kGrassUnit, textures.Get(b.pictures.color[0], GlTextures::Edges::Repeat, nullptr, GlTextures::Space::Srgb));
+    state.BindTexture(kGrassNormalUnit, textures.Get(b.pictures.normal[0], GlTextures::Edges::Repeat, nullptr, GlTextures::Space::AsStored));
+    ground_.Bind(b.pictures, textures, state);
+    state.BindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    state.BindFramebuffer(0);
+    state.BindTexture(0, b.texture);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    // The surfaces' own pictures are not read again until the next bake: their memory back.
+    for (const auto* pictures : {&b.pictures.color, &b.pictures.normal})
+        for (const auto& t : *pictures) textures.Drop(t.get());
+    for (const auto* t : {&b.pictures.splat, &b.pictures.variation}) textures.Drop(t->get());
+    state.Forget();
+    return true;
+}
+
+void GlGroundBake::Sweep() {
+    for (auto it = baked_.begin(); it != baked_.end();) {
+        if (it->second.named.expired()) {
+            if (it->second.texture) glDeleteTextures(1, &it->second.texture);
+            it = baked_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 }  // namespace gw

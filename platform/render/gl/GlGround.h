@@ -11,18 +11,44 @@
 // white one would show); without a splat picture the ground is grass all over.
 // Texture units: the surface shader's 0..4, then 5 the splat picture, 6 the variation,
 // 7..10 the colours and 11..14 the normal maps of dirt, gravel, mud and asphalt.
+//
+// GlGroundBake: the same blend drawn once into one picture over the whole ground, for a
+// renderer that cannot afford thirteen lookups a pixel (a software one): the ground is then
+// drawn as a plain picture, a lookup a pixel, without the surfaces' fine relief up close.
 #pragma once
 
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/Math.h"
+#include "platform/render/GroundLayers.h"
 #include "platform/render/gl/GlProgram.h"
 
 namespace gw {
 
 class GlTextures;
 class Material;
+class Texture;
 
 namespace gl {
 class GlState;
 }
+
+/// The pictures a blended ground reads and their tiling: grass first, then dirt, gravel,
+/// mud and asphalt (a surface without both pictures stays out of the blend).
+struct GroundPictures {
+    std::array<std::shared_ptr<const Texture>, kGroundLayerCount> color, normal;
+    std::array<Vec2, kGroundLayerCount> tiling{};
+    std::shared_ptr<const Texture> splat, variation;
+    Vec2 variationTiling{1};
+
+    static GroundPictures Of(const Material& m);
+    /// Takes the surfaces this one lacks from `other` (the same ground's other pieces).
+    void Add(const GroundPictures& other);
+    bool operator==(const GroundPictures&) const = default;
+};
 
 class GlGround {
   public:
@@ -36,10 +62,71 @@ class GlGround {
     void Init(const gl::GlProgram& program);
     /// Binds `m`'s surfaces, splat and variation for the next draw (the variant in use).
     void Bind(const Material& m, GlTextures& textures, gl::GlState& state) const;
+    /// The same for `pictures`.
+    void Bind(const GroundPictures& pictures, GlTextures& textures, gl::GlState& state) const;
 
   private:
     int uvTransform_ = -1, hasNormalMap_ = -1, hasSplat_ = -1, variationTiling_ = -1, layerOn_ = -1;
     int tiling_[5] = {-1, -1, -1, -1, -1};
+};
+
+/// Baked grounds, one per splat picture: the site's pieces and mounds each hold a copy of
+/// its material with only the surfaces painted on them, so a frame's pieces are gathered
+/// first and the picture is baked from all their surfaces together. A ground without a
+/// splat (grass all over, as the far ground beyond a site) is baked once per grass
+/// picture and tiling.
+class GlGroundBake {
+  public:
+    static constexpr int kSize = 2048;       // pixels each way: 10 cm on a 204 m site
+    static constexpr int kPlainSize = 512;   // ... for grass all over, its broad patches only
+
+    GlGroundBake() = default;
+    ~GlGroundBake();
+    GlGroundBake(const GlGroundBake&) = delete;
+    GlGroundBake& operator=(const GlGroundBake&) = delete;
+
+    /// Whether `m` is baked: a blended ground's.
+    static bool Bakes(const Material* m) { return GlGround::Draws(m); }
+    /// Starts a frame's gathering.
+    void Begin();
+    /// Notes `m`'s surfaces (every baked material of the frame, seen or not).
+    void Gather(const Material& m);
+    /// The baked picture (sRGB colour) for `m`'s ground, baked now if the gathered surfaces
+    /// changed; 0 where it cannot be baked (and said once).
+    unsigned Picture(const Material& m, GlTextures& textures, gl::GlState& state);
+    /// Deletes the pictures of splats that no longer exist.
+    void Sweep();
+
+  private:
+    // A ground's splat, or without one its grass picture and tiling.
+    struct Key {
+        const Texture* texture = nullptr;
+        float tilingX = 0, tilingY = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.texture) ^ (std::hash<float>()(k.tilingX) << 1) ^ (std::hash<float>()(k.tilingY) << 2);
+        }
+    };
+    static std::pair<Key, std::shared_ptr<const Texture>> KeyOf(const GroundPictures& g);
+    struct Baked {
+        std::weak_ptr<const Texture> named;  // the picture of its key
+        const uint8_t* pixels = nullptr;     // the named picture's pixels when baked, to see a new one
+        GroundPictures pictures;          // what it was baked from
+        unsigned texture = 0;
+        int size = 0;                     // pixels each way
+    };
+    bool Build();
+    bool Bake(Baked& b, GlTextures& textures, gl::GlState& state);
+
+    std::unordered_map<Key, GroundPictures, KeyHash> gathered_;
+    std::unordered_map<Key, Baked, KeyHash> baked_;
+    gl::GlProgram program_;
+    GlGround ground_;
+    int most_ = 0;  // the largest picture this OpenGL makes
+    unsigned framebuffer_ = 0, vao_ = 0;
+    bool failed_ = false;
 };
 
 }  // namespace gw

@@ -92,6 +92,7 @@ bool GlSceneRenderer::Init(std::string& error) {
     if (!BuildSurface(0, error) || !BuildSurface(kCutOut, error) ||
         !skinnedDepth_.Build("skinned shadow", gl::skinning::Variant(kDepthVertex), kDepthFragment, error) ||
         !sky_.Build("sky", kSkyVertex, WithCommon(kSkyFragment), error) ||
+        !groundDepth_.Build("ground depth", kSurfaceVertex, kGroundDepthFragment, error) ||
         !depth_.Build("shadow", kDepthVertex, kDepthFragment, error) ||
         !particles_.Build("particle", kParticleVertex, WithCommon(kParticleFragment), error) ||
         !fxaaProgram_.Build("edge smoothing", kFxaaVertex, kFxaaFragment, error))
@@ -109,6 +110,8 @@ bool GlSceneRenderer::Init(std::string& error) {
     glUniform1i(particles_.Uniform("uTexture"), kBaseUnit);
     uSkyInverse_ = sky_.Uniform("uInverseViewProjection");
     uSkySun_ = sky_.Uniform("uSunShown");
+    uGroundDepthViewProjection_ = groundDepth_.Uniform("uViewProjection");
+    uGroundDepthModel_ = groundDepth_.Uniform("uModel");
     uDepthLight_ = depth_.Uniform("uLightViewProjection");
     uDepthModel_ = depth_.Uniform("uModel");
     uSkinnedDepthLight_ = skinnedDepth_.Uniform("uLightViewProjection");
@@ -125,7 +128,8 @@ bool GlSceneRenderer::BuildSurface(uint32_t features, std::string& error) {
                                                       {kBaseTex, "BASE_TEX"},
                                                       {kNormalMap, "NORMAL_MAP"},
                                                       {kRoughMap, "ROUGH_MAP"},
-                                                      {kEmissiveMap, "EMISSIVE_MAP"}};
+                                                      {kEmissiveMap, "EMISSIVE_MAP"},
+                                                      {kMatte, "MATTE"}};
     for (const auto& [bit, name] : named)
         if (features & bit) defines += std::string("#define ") + name + "\n";
     auto v = std::make_unique<Surface>();
@@ -382,6 +386,14 @@ const GlSceneRenderer::GpuMesh& GlSceneRenderer::MeshFor(const std::shared_ptr<c
 void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, const Frustum& view, GlTextures& textures) {
     using Space = GlTextures::Space;
     prepared_.clear();
+    const bool bake = groundDetail_ == GroundDetail::Baked;
+    if (bake) {
+        // Every piece of a baked ground, seen or not, so that its picture holds all its surfaces.
+        groundBake_.Begin();
+        for (const MeshDraw& d : frame.meshes)
+            for (size_t part = 0; part < std::max<size_t>(1, d.mesh ? d.mesh->parts.size() : 0); ++part)
+                if (const Material* m = MaterialOf(d, part); GlGroundBake::Bakes(m)) groundBake_.Gather(*m);
+    }
     for (const MeshDraw& d : frame.meshes) {
         if (!d.mesh || d.mesh->indices.empty()) continue;
         const GpuMesh& gpu = MeshFor(d.mesh);
@@ -410,6 +422,15 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, co
             const auto texture = [&](const char* slot, Space space) {
                 return m ? textures.Get(m->GetTexture(slot).Lock(), GlTextures::Edges::Repeat, nullptr, space) : textures.Blank(space);
             };
+            if (bake && GlGroundBake::Bakes(m) && (p.base = groundBake_.Picture(*m, textures, state_))) {
+                p.bakedGround = true;
+                p.features = kBaseTex | kMatte;
+                p.rough = textures.Blank(Space::AsStored);
+                p.emissive = textures.Blank(Space::Srgb);
+                p.key = DrawKey(DrawPass::Solid, p.base, p.mesh->serial, glm::distance(glm::vec3(d.model[3]), eye));
+                prepared_.push_back(p);
+                continue;
+            }
             p.base = texture(Material::kMainTex, Space::Srgb);
             if (p.base != textures.Blank(Space::Srgb)) p.features |= kBaseTex;
             p.emissive = texture(Material::kEmissionMap, Space::Srgb);
@@ -471,6 +492,25 @@ void GlSceneRenderer::DrawShadowMap(const glm::mat4& lightViewProjection) {
     state_.Set(gl::GlState::kPolygonOffset, false);
 }
 
+void GlSceneRenderer::DrawGroundDepth() {
+    bool any = false;
+    for (const Prepared& p : prepared_) {
+        if (!p.seen || !p.bakedGround || PassOf(p.key) != DrawPass::Solid) continue;
+        if (!any) {
+            state_.UseProgram(groundDepth_.id());
+            glUniformMatrix4fv(uGroundDepthViewProjection_, 1, GL_FALSE, &frameLight_.viewProjection[0][0]);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            any = true;
+        }
+        glUniformMatrix4fv(uGroundDepthModel_, 1, GL_FALSE, &p.draw->model[0][0]);
+        state_.BindVertexArray(p.mesh->vao);
+        glDrawElements(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(size_t(p.firstIndex) * sizeof(uint32_t)));
+        ++drawCalls_;
+    }
+    if (any) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 bool GlSceneRenderer::Skinned(const Prepared& p) {
     const size_t joints = p.draw->joints.size();
     return p.mesh->skinned && joints > 0 && joints <= size_t(gl::skinning::kMaxJoints);
@@ -480,7 +520,7 @@ void GlSceneRenderer::DrawSurface(const Prepared& p) {
     const DrawPass pass = PassOf(p.key);
     const bool skinned = Skinned(p);
     // The blended ground reads its own pictures: it is its own variant, with a normal map.
-    const bool ground = pass == DrawPass::Solid && GlGround::Draws(p.material);
+    const bool ground = pass == DrawPass::Solid && GlGround::Draws(p.material) && !p.bakedGround;
     const uint32_t features = ground ? (kGround | kNormalMap) : p.features | (skinned ? kSkinned : 0u);
     Surface* surface = SurfaceFor(features | uint32_t(frameLight_.shadowTaps) << kTapsShift);
     if (!surface) return;
@@ -490,7 +530,7 @@ void GlSceneRenderer::DrawSurface(const Prepared& p) {
     if (skinned) glUniformMatrix4fv(u.joints, GLsizei(d.joints.size()), GL_FALSE, &d.joints[0][0][0]);
     const Material* m = p.material;
     Vec2 tiling(1, 1), offset(0, 0);
-    if (m) {
+    if (m && !p.bakedGround) {  // a baked picture spans the mesh's UVs once
         tiling = m->GetTextureScale(Material::kMainTex);
         offset = m->GetTextureOffset(Material::kMainTex);
     }
@@ -668,6 +708,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
                              &sun};
     state_.BindTexture(kShadowUnit, shadows ? shadowMap_.texture() : 0);
 
+    DrawGroundDepth();
     size_t i = 0;
     for (; i < prepared_.size() && PassOf(prepared_[i].key) != DrawPass::SeeThrough; ++i)
         if (prepared_[i].seen) DrawSurface(prepared_[i]);
@@ -696,6 +737,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
 }
 
 void GlSceneRenderer::Sweep() {
+    groundBake_.Sweep();
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.mesh.expired()) {
             Release(it->second);

@@ -64,6 +64,8 @@ public:
     static constexpr float kMinScale = 0.25f;
     void SetShadowQuality(ShadowQuality quality) { shadowQuality_ = quality; }
     ShadowQuality shadowQuality() const { return shadowQuality_; }
+    void SetGroundDetail(GroundDetail detail) { groundDetail_ = detail; }
+    GroundDetail groundDetail() const { return groundDetail_; }
     /// Draw calls of the last frame (shadow map and scene); what lies wholly outside the
     /// view, or outside the shadow map's cover, is not drawn there.
     int drawCalls() const { return drawCalls_; }
@@ -92,6 +94,7 @@ private:
         WorldBox box;             // round what it draws, in the world
         bool anywhere = false;    // bent by its joints: it may reach past its box
         bool seen = true;         // in the camera's view
+        bool bakedGround = false; // the blended ground drawn from its baked picture (`base`)
     };
     struct SurfaceUniforms {
         int viewProjection, model, normalMatrix, uvTransform, shadowMatrix, shadowNormalOffset;
@@ -111,6 +114,9 @@ private:
     /// The frame's draws in order, each marked whether `view` can see it.
     void Prepare(const RenderFrame& frame, const glm::vec3& eye, const Frustum& view, GlTextures& textures);
     void DrawShadowMap(const glm::mat4& lightViewProjection);
+    /// The depth of the seen baked ground, so that its colour is shaded once a pixel where
+    /// its pieces, the mounds on them and the far ground under them overlap.
+    void DrawGroundDepth();
     void DrawSurface(const Prepared& p);
     /// True when `p` is drawn bent by its joints (GlSkinning.h).
     static bool Skinned(const Prepared& p);
@@ -137,9 +143,10 @@ private:
     gl::GlState state_;
     // The surface shader's variants by what they do (a software renderer runs both sides of
     // a branch, so a material pays only for the pictures it has): the bits below (kSkinned:
-    // bent by its joints, GlSkinning.h; kGround: the blended ground, GlGround), and the
+    // bent by its joints, GlSkinning.h; kGround: the blended ground, GlGround; kMatte: the
+    // baked ground's light without highlights), and the
     // shadow map's lookups (0, 1, 4, 9) from kTapsShift up. Built on first use.
-    static constexpr uint32_t kCutOut = 1, kBaseTex = 2, kNormalMap = 4, kRoughMap = 8, kEmissiveMap = 16, kSkinned = 32, kGround = 64;
+    static constexpr uint32_t kCutOut = 1, kBaseTex = 2, kNormalMap = 4, kRoughMap = 8, kEmissiveMap = 16, kSkinned = 32, kGround = 64, kMatte = 128;
     static constexpr int kTapsShift = 8;
     struct Surface {
         gl::GlProgram program;
@@ -164,7 +171,8 @@ private:
     std::unordered_map<uint32_t, std::unique_ptr<Surface>> surfaces_;
     FrameLight frameLight_;
     uint64_t frameNumber_ = 0;
-    gl::GlProgram sky_, depth_, skinnedDepth_, particles_;
+    gl::GlProgram sky_, depth_, skinnedDepth_, particles_, groundDepth_;
+    int uGroundDepthViewProjection_ = -1, uGroundDepthModel_ = -1;
     GlTextures* textures_ = nullptr;  // the frame's, for the ground's pictures
     int uSkinnedDepthLight_ = -1, uSkinnedDepthModel_ = -1, uSkinnedDepthJoints_ = -1;
     int uParticleViewProjection_ = -1, uParticleHasTexture_ = -1, uParticleEye_ = -1, uParticleFog_ = -1;
@@ -178,6 +186,8 @@ private:
     unsigned blankNormal_ = 0;  // the textures' normal that bends nothing
     gl::GlShadowMap shadowMap_;
     ShadowQuality shadowQuality_ = ShadowQuality::Low;
+    GroundDetail groundDetail_ = GroundDetail::Full;
+    GlGroundBake groundBake_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     uint32_t nextMeshSerial_ = 1;
     std::vector<Prepared> prepared_;  // kept frame to frame for its room

@@ -46,6 +46,9 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
 out vec3 vShadow;
+// The baked ground's depth is drawn first by this same shader (kGroundDepthFragment), and
+// its colour then where that depth is met exactly.
+invariant gl_Position;
 void main() {
 #ifdef SKINNED
     mat4 skin = skinMatrix();
@@ -70,7 +73,8 @@ void main() {
 // materials need, since a software renderer runs both sides of every branch: BASE_TEX,
 // NORMAL_MAP, ROUGH_MAP and EMISSIVE_MAP when the material has that picture, CUT_OUT for
 // cut-out and see-through materials (only they may discard a pixel), and SHADOW_TAPS 0
-// (no shadows), 1, 4 or 9 filtered lookups of the sun's shadow map.
+// (no shadows), 1, 4 or 9 filtered lookups of the sun's shadow map; MATTE for the baked
+// ground, rough and dull: the sun's and the sky's light on its colour, without highlights.
 inline constexpr const char* kSurfaceFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
@@ -188,8 +192,14 @@ void main() {
             rough *= mr.r;
         }
 #endif
-        rough = clamp(rough, 0.045, 1.0);
         vec3 l = uSunDir;
+        vec3 ambientLight = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
+#ifdef MATTE
+        vec3 direct = base.rgb * uSunLight * max(dot(n, l), 0.0) * sunShadow();
+        vec3 ambient = base.rgb * ambientLight;
+        vec3 emissive = vec3(0.0);
+#else
+        rough = clamp(rough, 0.045, 1.0);
         vec3 h = normalize(l + toEye);
         float nl = max(dot(n, l), 0.0), nv = max(dot(n, toEye), 1e-3), nh = max(dot(n, h), 0.0);
         float vh = max(dot(toEye, h), 0.0);
@@ -204,13 +214,13 @@ void main() {
         vec3 diffuse = (1.0 - fresnel) * (1.0 - metal) * base.rgb;
         // Light units fold in pi: a white matte face towards the sun gets uSunLight.
         vec3 direct = (diffuse + specular * PI) * uSunLight * nl * sunShadow();
-        vec3 ambientLight = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
         vec3 reflected = mix(uGroundLight, uSkyLight, reflect(-toEye, n).y * 0.5 + 0.5);
         vec3 envFresnel = f0 + (max(vec3(1.0 - rough), f0) - f0) * pow5(1.0 - nv);
         vec3 ambient = (1.0 - metal) * base.rgb * ambientLight + envFresnel * reflected * (1.0 - 0.7 * rough);
         vec3 emissive = uEmissive;
 #ifdef EMISSIVE_MAP
         emissive *= texture(uEmissiveTex, vUv).rgb;
+#endif
 #endif
         shown = toSrgb(toneMap((direct + ambient + emissive) * uExposure));
     }
@@ -301,6 +311,12 @@ void main() {
 
 inline constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
+)";
+
+// The baked ground's depth, drawn before its colour (kSurfaceVertex places it).
+inline constexpr const char* kGroundDepthFragment = R"(#version 330 core
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0); }
 )";
 
 // The edge smoothing over the finished picture (FXAA): where the brightness of a pixel's

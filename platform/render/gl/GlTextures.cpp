@@ -101,6 +101,9 @@ unsigned GlTextures::Get(const std::shared_ptr<const Texture>& texture, Edges ed
 
 void GlTextures::Upload(Entry& e, const Texture& texture, Edges edges, Space space) {
     if (e.name == 0) glGenTextures(1, &e.name);
+    // Whatever the active unit holds is put back: a caller may be binding its pictures.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glBindTexture(GL_TEXTURE_2D, e.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows go up top row first, so texture v = 0 is the picture's top edge.
@@ -120,6 +123,18 @@ void GlTextures::Upload(Entry& e, const Texture& texture, Edges edges, Space spa
     }
     e.width = texture.width;
     e.height = texture.height;
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+}
+
+void GlTextures::Drop(const Texture* texture) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->first.texture == texture) {
+            glDeleteTextures(1, &it->second.name);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void GlTextures::Sweep() {

@@ -56,6 +56,8 @@ public:
     /// normal that bends nothing.
     unsigned Blank(Space space) const { return space == Space::Srgb ? whiteSrgb_ : whiteLinear_; }
     unsigned FlatNormal() const { return flatNormal_; }
+    /// Deletes `texture`'s GL textures (it is uploaded again if asked for after).
+    void Drop(const Texture* texture);
     /// Deletes the GL textures of textures that no longer exist (call once a frame).
     void Sweep();
     size_t Count() const { return entries_.size(); }
