@@ -77,7 +77,7 @@ class GlGround {
 /// picture and tiling.
 class GlGroundBake {
   public:
-    static constexpr int kSize = 2048;       // pixels each way: 10 cm on a 204 m site
+    static constexpr int kSize = 1536;       // pixels each way: 13 cm on a 204 m site
     static constexpr int kPlainSize = 512;   // ... for grass all over, its broad patches only
 
     GlGroundBake() = default;
