@@ -3,7 +3,8 @@
 # Mesa's software renderer under xvfb-run, the autopilot playing the level, and the
 # screen written when the game's clock reaches the shot's second (GW_SCREENSHOT and
 # GW_SCREENSHOT_AT; the run ends there). Ads are switched off so that the pictures are
-# the game's own.
+# the game's own. The ground is drawn in full, as on a graphics card (the software
+# renderer's default bakes it, softer up close).
 # Usage: tools/screenshots.sh [BUILD_DIR] [OUT_DIR]   (default build, docs/screenshots)
 #        SHOTS="truck-level" tools/screenshots.sh     (only those shots)
 set -uo pipefail
@@ -39,7 +40,7 @@ for shot in "${shots[@]}"; do
   rm -f "$out/$name.png"
   # shellcheck disable=SC2086  # the options are words
   GW_SCREENSHOT="$out/$name.png" GW_SCREENSHOT_AT="$at" LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 \
-    xvfb-run -a -s "-screen 0 1280x720x24" "$exe" --data-dir "$dir" $options >/dev/null 2>&1
+    xvfb-run -a -s "-screen 0 1280x720x24" "$exe" --data-dir "$dir" --ground full $options >/dev/null 2>&1
   if [ -s "$out/$name.png" ]; then
     echo "screenshots.sh: $out/$name.png (${options}, at ${at} s)"
   else
