@@ -176,7 +176,7 @@ void main() {
     } else {
         vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
         // The ground is seen from above: at a crest's silhouette it keeps its normal.
-#ifndef BLENDED_GROUND
+#if !defined(BLENDED_GROUND) && !defined(MATTE)
         if (dot(n, toEye) < 0.0) n = -n;  // both faces are drawn; light the one we see
 #endif
         n = surfaceNormal(n, toEye);
