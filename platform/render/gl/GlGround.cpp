@@ -225,23 +225,24 @@ bool GlGroundBake::Build() {
     return true;
 }
 
-unsigned GlGroundBake::Picture(const Material& m, GlTextures& textures, gl::GlState& state) {
-    if (failed_) return 0;
-    GroundPictures pictures = GroundPictures::Of(m);
-    const auto [key, named] = KeyOf(pictures);
-    if (!named) return 0;  // nothing to bake: no splat and no grass
-    if (auto found = gathered_.find(key); found != gathered_.end()) pictures = found->second;
-    Baked& b = baked_[key];
-    if (b.texture && b.named.lock() == named && b.pixels == named->pixels.data() && b.pictures == pictures)
-        return b.texture;
-    b.named = named;
-    b.pixels = named->pixels.data();
-    b.pictures = std::move(pictures);
-    if (!Bake(b, textures, state)) {
-        failed_ = true;
-        return 0;
+void GlGroundBake::BakeGathered(GlTextures& textures, gl::GlState& state) {
+    for (auto& [key, pictures] : gathered_) {
+        if (failed_) return;
+        const std::shared_ptr<const Texture> named = KeyOf(pictures).second;
+        if (!named) continue;  // nothing to bake: no splat and no grass
+        Baked& b = baked_[key];
+        if (b.texture && b.named.lock() == named && b.pixels == named->pixels.data() && b.pictures == pictures) continue;
+        b.named = named;
+        b.pixels = named->pixels.data();
+        b.pictures = pictures;
+        failed_ = !Bake(b, textures, state);
     }
-    return b.texture;
+}
+
+unsigned GlGroundBake::Picture(const Material& m) const {
+    if (failed_) return 0;
+    const auto found = baked_.find(KeyOf(GroundPictures::Of(m)).first);
+    return found != baked_.end() ? found->second.texture : 0;
 }
 
 bool GlGroundBake::Bake(Baked& b, GlTextures& textures, gl::GlState& state) {

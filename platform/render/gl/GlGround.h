@@ -91,9 +91,12 @@ class GlGroundBake {
     void Begin();
     /// Notes `m`'s surfaces (every baked material of the frame, seen or not).
     void Gather(const Material& m);
-    /// The baked picture (sRGB colour) for `m`'s ground, baked now if the gathered surfaces
-    /// changed; 0 where it cannot be baked (and said once).
-    unsigned Picture(const Material& m, GlTextures& textures, gl::GlState& state);
+    /// Bakes each gathered ground whose surfaces changed. Before the frame's other pictures
+    /// are looked up: a bake lets go of the surfaces' own pictures, which others may share.
+    void BakeGathered(GlTextures& textures, gl::GlState& state);
+    /// The baked picture (sRGB colour) for `m`'s gathered ground; 0 where it could not be
+    /// baked (and said once).
+    unsigned Picture(const Material& m) const;
     /// Deletes the pictures of splats that no longer exist.
     void Sweep();
 

@@ -393,6 +393,7 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, co
         for (const MeshDraw& d : frame.meshes)
             for (size_t part = 0; part < std::max<size_t>(1, d.mesh ? d.mesh->parts.size() : 0); ++part)
                 if (const Material* m = MaterialOf(d, part); GlGroundBake::Bakes(m)) groundBake_.Gather(*m);
+        groundBake_.BakeGathered(textures, state_);
     }
     for (const MeshDraw& d : frame.meshes) {
         if (!d.mesh || d.mesh->indices.empty()) continue;
@@ -422,7 +423,7 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, co
             const auto texture = [&](const char* slot, Space space) {
                 return m ? textures.Get(m->GetTexture(slot).Lock(), GlTextures::Edges::Repeat, nullptr, space) : textures.Blank(space);
             };
-            if (bake && GlGroundBake::Bakes(m) && (p.base = groundBake_.Picture(*m, textures, state_))) {
+            if (bake && GlGroundBake::Bakes(m) && (p.base = groundBake_.Picture(*m))) {
                 p.bakedGround = true;
                 p.features = kBaseTex | kMatte;
                 p.rough = textures.Blank(Space::AsStored);
