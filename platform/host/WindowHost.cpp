@@ -493,6 +493,8 @@ void WindowHost::DrawFrame(const RenderFrame& frame) {
     drawn_ = true;
 }
 
+int WindowHost::HiddenDraws() const { return scene_ ? scene_->hiddenDraws() : 0; }
+
 std::optional<Rect> WindowHost::OverlayButton(std::string_view name) const {
     return overlay_ ? overlay_->ButtonRect(name) : std::nullopt;
 }

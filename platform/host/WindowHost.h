@@ -133,6 +133,8 @@ public:
     /// Where the overlay drew a button in the last frame ("ad.close", "ad.visit",
     /// "consent.accept", "consent.decline"), in window pixels.
     std::optional<Rect> OverlayButton(std::string_view name) const;
+    /// Draws of the last frame's 3D scene left out because something in front hid them.
+    int HiddenDraws() const;
     /// True once the player closed the window.
     bool CloseRequested() const { return quit_; }
     /// What the 3D scene is drawn with now: the command line's choice, else the saved

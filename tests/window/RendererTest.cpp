@@ -152,6 +152,29 @@ TEST_F(RendererWindowTest, ASkinnedBarBendsWhereItsJointTurns) {
     EXPECT_TRUE(red(PixelAt(s, {10, 0.3f, -0.2f}))) << "the lower half stays";
 }
 
+// What the last frame found wholly hidden is left out of the next one; a jump of the
+// camera starts afresh, so nothing it brings into view is missing from the first frame.
+TEST_F(RendererWindowTest, ABallBehindAWallIsLeftOutUntilTheCameraJumpsToSeeIt) {
+    Open("Hidden");
+    if (IsSkipped() || HasFatalFailure()) return;  // Open skips or fails only itself
+    const auto red = [](const Color& c) { return c.r > 0.25f && c.r > 2 * c.g && c.r > 2 * c.b; };
+    const auto green = [](const Color& c) { return c.g > 0.25f && c.g > 2 * c.r && c.g > 2 * c.b; };
+    Screenshot s = window.CaptureFrame(kFrame);
+    EXPECT_EQ(window.HiddenDraws(), 1) << "the red ball behind the wall";
+    EXPECT_TRUE(green(PixelAt(s, {6, 1.2f, 4}))) << "the green ball beside the wall is drawn";
+    EXPECT_FALSE(red(PixelAt(s, {0, 1.2f, 4})));
+
+    // Up and over the wall, looking down at the balls: everything is drawn at once.
+    Camera::main()->transform().SetPositionAndRotation({3, 14, -2}, EulerToQuat({70, 0, 0}));
+    s = window.CaptureFrame(kFrame);
+    EXPECT_EQ(window.HiddenDraws(), 0);
+    EXPECT_TRUE(red(PixelAt(s, {0, 2.2f, 5}))) << "the red ball shows in the first frame that sees it";
+    EXPECT_TRUE(green(PixelAt(s, {6, 2.2f, 5})));
+    s = window.CaptureFrame(kFrame);
+    EXPECT_EQ(window.HiddenDraws(), 0) << "seen from above, nothing is hidden";
+    EXPECT_TRUE(red(PixelAt(s, {0, 2.2f, 5})));
+}
+
 // The blended ground of plain-coloured surfaces: each shows where the splat picture puts it
 // (the dirt patch at +x, the asphalt one at +z, grass elsewhere), each in its own colour,
 // blended at each pixel or baked into one picture first.

@@ -10,6 +10,7 @@
 #include "platform/render/GroundLayers.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
+#include "platform/render/gl/GlInfo.h"
 #include "platform/render/gl/GlShaders.h"
 #include "platform/render/gl/GlState.h"
 #include "platform/render/gl/GlTextures.h"
@@ -254,7 +255,10 @@ bool GlGroundBake::Bake(Baked& b, GlTextures& textures, gl::GlState& state) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, b.size, b.size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // A software renderer reads half the texels from the nearest of the picture's sizes,
+        // at the price of a faint seam where one size gives way to the next.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        gl::IsSoftwareRenderer() ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
     state.BindFramebuffer(framebuffer_);

@@ -2,14 +2,18 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/DrawKey.h"
+#include "platform/render/gl/GlInfo.h"
 #include "platform/render/gl/GlShaders.h"
 #include "platform/render/gl/GlSkinning.h"
 #include "platform/render/gl/GlTextures.h"
@@ -42,10 +46,11 @@ struct ShadowSettings {
     int taps;
 };
 
-ShadowSettings SettingsFor(ShadowQuality q) {
+ShadowSettings SettingsFor(ShadowQuality q, bool software) {
     switch (q) {
         case ShadowQuality::High: return {2048, 80, 9};
-        case ShadowQuality::Low: return {1024, 40, 4};
+        // On a software renderer every lookup costs: low takes one (a blend of 2 x 2 texels).
+        case ShadowQuality::Low: return {1024, 40, software ? 1 : 4};
         case ShadowQuality::Off: break;
     }
     return {0, 0, 0};
@@ -87,12 +92,13 @@ void GlSceneRenderer::SkyUniforms::Set(const SunView& sun, const CameraView& cam
 
 bool GlSceneRenderer::Init(std::string& error) {
     using namespace gl::shaders;
+    software_ = gl::IsSoftwareRenderer();
     // The plainest solid and cut-out surfaces now, so that a shader this OpenGL refuses is
     // found at once; the other variants as materials first ask for them.
     if (!BuildSurface(0, error) || !BuildSurface(kCutOut, error) ||
         !skinnedDepth_.Build("skinned shadow", gl::skinning::Variant(kDepthVertex), kDepthFragment, error) ||
         !sky_.Build("sky", kSkyVertex, WithCommon(kSkyFragment), error) ||
-        !groundDepth_.Build("ground depth", kSurfaceVertex, kGroundDepthFragment, error) ||
+        !boxes_.Build("hidden test", kDepthVertex, kDepthFragment, error) ||
         !depth_.Build("shadow", kDepthVertex, kDepthFragment, error) ||
         !particles_.Build("particle", kParticleVertex, WithCommon(kParticleFragment), error) ||
         !fxaaProgram_.Build("edge smoothing", kFxaaVertex, kFxaaFragment, error))
@@ -110,8 +116,8 @@ bool GlSceneRenderer::Init(std::string& error) {
     glUniform1i(particles_.Uniform("uTexture"), kBaseUnit);
     uSkyInverse_ = sky_.Uniform("uInverseViewProjection");
     uSkySun_ = sky_.Uniform("uSunShown");
-    uGroundDepthViewProjection_ = groundDepth_.Uniform("uViewProjection");
-    uGroundDepthModel_ = groundDepth_.Uniform("uModel");
+    uBoxesViewProjection_ = boxes_.Uniform("uLightViewProjection");
+    uBoxesModel_ = boxes_.Uniform("uModel");
     uDepthLight_ = depth_.Uniform("uLightViewProjection");
     uDepthModel_ = depth_.Uniform("uModel");
     uSkinnedDepthLight_ = skinnedDepth_.Uniform("uLightViewProjection");
@@ -197,6 +203,12 @@ GlSceneRenderer::~GlSceneRenderer() {
     for (auto& [key, m] : meshes_) Release(m);
     ReleaseOffscreen();
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (boxVao_) {
+        glDeleteBuffers(1, &boxVbo_);
+        glDeleteBuffers(1, &boxEbo_);
+        glDeleteVertexArrays(1, &boxVao_);
+    }
+    for (auto& [object, t] : hiddenTests_) glDeleteQueries(1, &t.query);
     if (particleVao_) {
         glDeleteBuffers(1, &particleVbo_);
         glDeleteBuffers(1, &particleEbo_);
@@ -383,7 +395,8 @@ const GlSceneRenderer::GpuMesh& GlSceneRenderer::MeshFor(const std::shared_ptr<c
     return m;
 }
 
-void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, const Frustum& view, GlTextures& textures) {
+void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, float nearClip, const Frustum& view,
+                              GlTextures& textures) {
     using Space = GlTextures::Space;
     prepared_.clear();
     const bool bake = groundDetail_ == GroundDetail::Baked;
@@ -403,6 +416,8 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, co
         const bool anywhere = gpu.skinned && !d.joints.empty();
         const bool seen = anywhere || view.Sees(box);
         const size_t parts = std::max<size_t>(1, d.mesh->parts.size());
+        // How far the eye is from the nearest point of the box: the ground goes near to far.
+        const float nearest = glm::distance(glm::clamp(eye, glm::vec3(box.min), glm::vec3(box.max)), eye);
         for (size_t part = 0; part < parts; ++part) {
             Prepared p;
             p.draw = &d;
@@ -424,11 +439,11 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, co
                 return m ? textures.Get(m->GetTexture(slot).Lock(), GlTextures::Edges::Repeat, nullptr, space) : textures.Blank(space);
             };
             if (bake && GlGroundBake::Bakes(m) && (p.base = groundBake_.Picture(*m))) {
-                p.bakedGround = true;
+                p.bakedGround = p.ground = true;
                 p.features = kBaseTex | kMatte;
                 p.rough = textures.Blank(Space::AsStored);
                 p.emissive = textures.Blank(Space::Srgb);
-                p.key = DrawKey(DrawPass::Solid, p.base, p.mesh->serial, glm::distance(glm::vec3(d.model[3]), eye));
+                p.key = GroundKey(nearest);
                 prepared_.push_back(p);
                 continue;
             }
@@ -452,7 +467,10 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, co
             const float distance = glm::distance(glm::vec3(d.model[3]), eye);
             const AlphaMode mode = m ? m->alphaMode : AlphaMode::Opaque;
             if (mode == AlphaMode::Blend || p.color.a < 1.0f) p.key = SeeThroughKey(distance);
+            else if (mode == AlphaMode::Opaque && GlGround::Draws(m)) p.key = GroundKey(nearest), p.ground = true;
             else p.key = DrawKey(mode == AlphaMode::Mask ? DrawPass::CutOut : DrawPass::Solid, p.base, p.mesh->serial, distance);
+            p.testHidden = !p.ground && !anywhere && PassOf(p.key) != DrawPass::SeeThrough && gpu.indexCount >= kHiddenTestIndices &&
+                           nearest > 2 * nearClip + 0.25f;
             if (PassOf(p.key) != DrawPass::Solid) p.features |= kCutOut;
             prepared_.push_back(p);
         }
@@ -493,23 +511,91 @@ void GlSceneRenderer::DrawShadowMap(const glm::mat4& lightViewProjection) {
     state_.Set(gl::GlState::kPolygonOffset, false);
 }
 
-void GlSceneRenderer::DrawGroundDepth() {
+void GlSceneRenderer::LeaveOutHidden(const glm::mat4& view, const glm::mat4& projection) {
+    ++hiddenFrame_;
+    // The answers to last frame's tests; the swap between has waited for them.
+    for (auto it = hiddenTests_.begin(); it != hiddenTests_.end();) {
+        HiddenTest& t = it->second;
+        if (t.asked + 1 == hiddenFrame_) {
+            GLuint any = 1;
+            glGetQueryObjectuiv(t.query, GL_QUERY_RESULT, &any);
+            t.hidden = any == 0;
+        } else {
+            t.hidden = false;
+        }
+        if (t.asked + 120 < hiddenFrame_) {  // out of sight a while: let it go
+            glDeleteQueries(1, &t.query);
+            it = hiddenTests_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Last frame's answers hold for this one only if the view has barely moved since.
+    const glm::mat4 toWorld = glm::inverse(view);
+    const glm::vec3 eye(toWorld[3]), forward(toWorld[2]);
+    const bool steady = glm::distance(eye, lastEye_) < 1.5f && glm::dot(forward, lastForward_) > 0.985f &&
+                        std::abs(projection[1][1] - lastZoom_) < 0.05f * std::abs(lastZoom_);
+    lastEye_ = eye;
+    lastForward_ = forward;
+    lastZoom_ = projection[1][1];
+    if (!steady) return;
+    for (Prepared& p : prepared_) {
+        if (!p.seen || !p.testHidden) continue;
+        const auto it = hiddenTests_.find(p.draw->object);
+        if (it != hiddenTests_.end() && it->second.hidden && it->second.mesh == p.mesh->serial) {
+            p.seen = false;
+            p.leftOut = true;
+            ++hiddenDraws_;
+        }
+    }
+}
+
+void GlSceneRenderer::TestHidden(const glm::mat4& viewProjection) {
+    if (!boxVao_) {
+        // A cube from (0, 0, 0) to (1, 1, 1), stretched over each box.
+        const float corners[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 0, 0, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1};
+        const uint8_t faces[] = {0, 1, 3, 0, 3, 2, 4, 7, 5, 4, 6, 7, 0, 4, 5, 0, 5, 1,
+                                 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+        glGenVertexArrays(1, &boxVao_);
+        glGenBuffers(1, &boxVbo_);
+        glGenBuffers(1, &boxEbo_);
+        state_.BindVertexArray(boxVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, boxVbo_);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, boxEbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof faces, faces, GL_STATIC_DRAW);
+        FloatAttributes({3});
+    }
     bool any = false;
     for (const Prepared& p : prepared_) {
-        if (!p.seen || !p.bakedGround || PassOf(p.key) != DrawPass::Solid) continue;
+        // In view, worth it and not asked yet this frame (its parts share its box).
+        if (!p.testHidden || !p.draw->object || !(p.seen || p.leftOut)) continue;
+        HiddenTest& t = hiddenTests_[p.draw->object];
+        if (t.asked == hiddenFrame_) continue;
         if (!any) {
-            state_.UseProgram(groundDepth_.id());
-            glUniformMatrix4fv(uGroundDepthViewProjection_, 1, GL_FALSE, &frameLight_.viewProjection[0][0]);
+            state_.UseProgram(boxes_.id());
+            glUniformMatrix4fv(uBoxesViewProjection_, 1, GL_FALSE, &viewProjection[0][0]);
+            state_.BindVertexArray(boxVao_);
+            state_.DepthMask(false);
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             any = true;
         }
-        glUniformMatrix4fv(uGroundDepthModel_, 1, GL_FALSE, &p.draw->model[0][0]);
-        state_.BindVertexArray(p.mesh->vao);
-        glDrawElements(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(size_t(p.firstIndex) * sizeof(uint32_t)));
+        if (!t.query) glGenQueries(1, &t.query);
+        t.asked = hiddenFrame_;
+        t.mesh = p.mesh->serial;
+        // A little larger than the box, so that a face lying on the ground is not lost in
+        // the ground's depth, and an object coming into sight shows its box first.
+        const glm::vec3 grow = (p.box.max - p.box.min) * 0.02f + 0.05f;
+        const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1), p.box.min - grow), p.box.max - p.box.min + 2.0f * grow);
+        glUniformMatrix4fv(uBoxesModel_, 1, GL_FALSE, &model[0][0]);
+        glBeginQuery(GL_ANY_SAMPLES_PASSED, t.query);
+        glDrawElements(GL_TRIANGLES, 36, GL_UNSIGNED_BYTE, nullptr);
+        glEndQuery(GL_ANY_SAMPLES_PASSED);
         ++drawCalls_;
     }
-    if (any) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (!any) return;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    state_.DepthMask(true);
 }
 
 bool GlSceneRenderer::Skinned(const Prepared& p) {
@@ -640,7 +726,7 @@ void GlSceneRenderer::DrawSky(const CameraView& camera, const glm::mat4& viewPro
 
 void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTextures& textures) {
     state_.Forget();  // the widgets drew in between
-    drawCalls_ = 0;
+    drawCalls_ = hiddenDraws_ = 0;
     textures_ = &textures;
     state_.Set(gl::GlState::kScissor, false);
     state_.DepthMask(true);
@@ -662,7 +748,9 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     const glm::mat4 viewProjection = projection * camera.view;
     const glm::vec3 eye = glm::inverse(camera.view)[3];
     blankNormal_ = textures.FlatNormal();
-    Prepare(frame, eye, Frustum(viewProjection), textures);
+    const glm::vec4 nearPoint = glm::inverse(projection) * glm::vec4(0, 0, -1, 1);  // the middle of the near plane
+    Prepare(frame, eye, std::abs(nearPoint.z / nearPoint.w), Frustum(viewProjection), textures);
+    LeaveOutHidden(camera.view, projection);
 
     // Our meshes are wound for a right-handed view and the camera is left-handed; draw
     // both faces rather than guess, which also shows planes from below.
@@ -671,7 +759,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     state_.Set(gl::GlState::kDepthTest, true);
     glDepthFunc(GL_LEQUAL);
 
-    const ShadowSettings shadow = SettingsFor(sun.inScene && sun.shadows ? shadowQuality_ : ShadowQuality::Off);
+    const ShadowSettings shadow = SettingsFor(sun.inScene && sun.shadows ? shadowQuality_ : ShadowQuality::Off, software_);
     glm::mat4 lightViewProjection(1);
     const bool shadows = shadow.taps > 0 && shadowMap_.Make(shadow.size);
     if (shadows) {
@@ -709,10 +797,10 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
                              &sun};
     state_.BindTexture(kShadowUnit, shadows ? shadowMap_.texture() : 0);
 
-    DrawGroundDepth();
     size_t i = 0;
     for (; i < prepared_.size() && PassOf(prepared_[i].key) != DrawPass::SeeThrough; ++i)
         if (prepared_[i].seen) DrawSurface(prepared_[i]);
+    TestHidden(viewProjection);
     // The sky after the solid surfaces, so that it shades only what they leave open.
     if (sun.inScene) {
         DrawSky(camera, viewProjection, sun);

@@ -11,8 +11,12 @@
 // sun's horizon colour up to its sky colour, with a sun disc) and
 // the sun casts shadows from a shadow map fitted to the view (quality off, low, high);
 // without one, a default sun lights the scene over a flat background. Draws go in the
-// order of a 64-bit key: solid, cut-out, then see-through ones far to near; particles
-// last, as camera-facing soft sprites (a picture, or a soft round spot). With
+// order of a 64-bit key: the ground's pieces near to far, the other solid ones, cut-out,
+// then see-through ones far to near; particles last, as camera-facing soft sprites (a
+// picture, or a soft round spot). What lies wholly outside the view is not drawn, and
+// neither is an object of some size whose box the last frame found wholly hidden behind
+// what was drawn, while the view has barely moved since (one occlusion query an object,
+// read a frame later so that nothing waits for it); it still casts its shadow. With
 // multisampling asked for, or a resolution scale below 1, the scene is drawn into an
 // off-screen framebuffer (multisampled, at the scale times the window's size) and resolved
 // and stretched onto the screen, so that only the 3D picture pays for it or is softened
@@ -30,6 +34,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/DrawKey.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderSettings.h"
@@ -69,6 +74,8 @@ public:
     /// Draw calls of the last frame (shadow map and scene); what lies wholly outside the
     /// view, or outside the shadow map's cover, is not drawn there.
     int drawCalls() const { return drawCalls_; }
+    /// Draws of the last frame left out because the ground hid them (their shadows stay).
+    int hiddenDraws() const { return hiddenDraws_; }
 
 private:
     struct GpuMesh {
@@ -95,7 +102,14 @@ private:
         bool anywhere = false;    // bent by its joints: it may reach past its box
         bool seen = true;         // in the camera's view
         bool bakedGround = false; // the blended ground drawn from its baked picture (`base`)
+        bool ground = false;      // a piece of the ground: drawn first, near to far
+        bool testHidden = false;  // worth asking whether it is hidden (TestHidden)
+        bool leftOut = false;     // in view, but hidden last frame (LeaveOutHidden)
     };
+    // The ground's key: first of all the draws, near to far by `distance`.
+    static uint64_t GroundKey(float distance) { return DrawKey(DrawPass::Solid, 0, 0, distance); }
+    // Below this many indices a mesh is cheaper to draw than to test.
+    static constexpr int kHiddenTestIndices = 300;
     struct SurfaceUniforms {
         int viewProjection, model, normalMatrix, uvTransform, shadowMatrix, shadowNormalOffset;
         int baseColor, emissive, metallic, roughness, normalScale, roughChannels, alphaMode, alphaCutoff, unlit;
@@ -112,11 +126,15 @@ private:
     const GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& mesh);
     static void Release(GpuMesh& m);
     /// The frame's draws in order, each marked whether `view` can see it.
-    void Prepare(const RenderFrame& frame, const glm::vec3& eye, const Frustum& view, GlTextures& textures);
+    void Prepare(const RenderFrame& frame, const glm::vec3& eye, float nearClip, const Frustum& view, GlTextures& textures);
     void DrawShadowMap(const glm::mat4& lightViewProjection);
-    /// The depth of the seen baked ground, so that its colour is shaded once a pixel where
-    /// its pieces, the mounds on them and the far ground under them overlap.
-    void DrawGroundDepth();
+    /// Reads last frame's hidden tests and, when the view has barely moved since, leaves
+    /// out of this frame's colour passes the objects whose boxes were wholly hidden then.
+    /// They still cast their shadows.
+    void LeaveOutHidden(const glm::mat4& view, const glm::mat4& projection);
+    /// With the solid surfaces drawn: one occlusion query an object worth the test, over
+    /// its box, answered by the next frame.
+    void TestHidden(const glm::mat4& viewProjection);
     void DrawSurface(const Prepared& p);
     /// True when `p` is drawn bent by its joints (GlSkinning.h).
     static bool Skinned(const Prepared& p);
@@ -171,8 +189,21 @@ private:
     std::unordered_map<uint32_t, std::unique_ptr<Surface>> surfaces_;
     FrameLight frameLight_;
     uint64_t frameNumber_ = 0;
-    gl::GlProgram sky_, depth_, skinnedDepth_, particles_, groundDepth_;
-    int uGroundDepthViewProjection_ = -1, uGroundDepthModel_ = -1;
+    gl::GlProgram sky_, depth_, skinnedDepth_, particles_, boxes_;
+    int uBoxesViewProjection_ = -1, uBoxesModel_ = -1;
+    unsigned boxVao_ = 0, boxVbo_ = 0, boxEbo_ = 0;  // the unit cube the hidden tests stretch
+    // An object's hidden test: its query, the frame it was last asked, and the answer.
+    struct HiddenTest {
+        unsigned query = 0;
+        uint64_t asked = 0;
+        uint32_t mesh = 0;  // the mesh's serial when asked
+        bool hidden = false;
+    };
+    std::unordered_map<const GameObject*, HiddenTest> hiddenTests_;
+    uint64_t hiddenFrame_ = 0;
+    glm::vec3 lastEye_{0}, lastForward_{0};
+    float lastZoom_ = 0;
+    int hiddenDraws_ = 0;
     GlTextures* textures_ = nullptr;  // the frame's, for the ground's pictures
     int uSkinnedDepthLight_ = -1, uSkinnedDepthModel_ = -1, uSkinnedDepthJoints_ = -1;
     int uParticleViewProjection_ = -1, uParticleHasTexture_ = -1, uParticleEye_ = -1, uParticleFog_ = -1;
@@ -186,6 +217,7 @@ private:
     unsigned blankNormal_ = 0;  // the textures' normal that bends nothing
     gl::GlShadowMap shadowMap_;
     ShadowQuality shadowQuality_ = ShadowQuality::Low;
+    bool software_ = false;  // a software renderer: the fewest shadow lookups at low
     GroundDetail groundDetail_ = GroundDetail::Full;
     GlGroundBake groundBake_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;

@@ -46,9 +46,6 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
 out vec3 vShadow;
-// The baked ground's depth is drawn first by this same shader (kGroundDepthFragment), and
-// its colour then where that depth is met exactly.
-invariant gl_Position;
 void main() {
 #ifdef SKINNED
     mat4 skin = skinMatrix();
@@ -311,12 +308,6 @@ void main() {
 
 inline constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
-)";
-
-// The baked ground's depth, drawn before its colour (kSurfaceVertex places it).
-inline constexpr const char* kGroundDepthFragment = R"(#version 330 core
-out vec4 fragColor;
-void main() { fragColor = vec4(0.0); }
 )";
 
 // The edge smoothing over the finished picture (FXAA): where the brightness of a pixel's
