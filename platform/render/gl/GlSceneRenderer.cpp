@@ -368,6 +368,17 @@ const GlSceneRenderer::GpuMesh& GlSceneRenderer::MeshFor(const std::shared_ptr<c
         m.boundsMin = glm::min(m.boundsMin, p);
         m.boundsMax = glm::max(m.boundsMax, p);
     }
+    if (mesh->parts.size() > 1)
+        for (const Mesh::Part& part : mesh->parts) {
+            std::pair<Vec3, Vec3> bounds{m.boundsMax, m.boundsMin};  // empty until a corner is in
+            for (uint32_t i = part.firstIndex; i < part.firstIndex + part.indexCount && i < mesh->indices.size(); ++i)
+                if (const uint32_t v = mesh->indices[i]; v < mesh->positions.size()) {
+                    bounds.first = glm::min(bounds.first, mesh->positions[v]);
+                    bounds.second = glm::max(bounds.second, mesh->positions[v]);
+                }
+            m.partBounds.push_back(glm::all(glm::lessThanEqual(bounds.first, bounds.second)) ? bounds
+                                                                                              : std::pair{m.boundsMin, m.boundsMax});
+        }
     std::vector<float> vertices;
     vertices.reserve(mesh->positions.size() * (m.skinned ? 16 : 8));
     for (size_t i = 0; i < mesh->positions.size(); ++i) {
@@ -416,15 +427,17 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, fl
         const bool anywhere = gpu.skinned && !d.joints.empty();
         const bool seen = anywhere || view.Sees(box);
         const size_t parts = std::max<size_t>(1, d.mesh->parts.size());
-        // How far the eye is from the nearest point of the box: the ground goes near to far.
-        const float nearest = glm::distance(glm::clamp(eye, glm::vec3(box.min), glm::vec3(box.max)), eye);
         for (size_t part = 0; part < parts; ++part) {
             Prepared p;
             p.draw = &d;
             p.mesh = &gpu;
-            p.box = box;
+            // A part with its own box (a piece of the ground, say) is seen and ordered by it.
+            p.box = part < gpu.partBounds.size() ? WorldBoxOf(d.model, gpu.partBounds[part].first, gpu.partBounds[part].second)
+                                                 : box;
             p.anywhere = anywhere;
-            p.seen = seen;
+            p.seen = seen && (part >= gpu.partBounds.size() || view.Sees(p.box));
+            // How far the eye is from the nearest point of the box: the ground goes near to far.
+            const float nearest = glm::distance(glm::clamp(eye, p.box.min, p.box.max), eye);
             if (part < d.mesh->parts.size()) {
                 p.firstIndex = d.mesh->parts[part].firstIndex;
                 p.indexCount = int(d.mesh->parts[part].indexCount);
@@ -443,7 +456,7 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, fl
                 p.features = kBaseTex | kMatte;
                 p.rough = textures.Blank(Space::AsStored);
                 p.emissive = textures.Blank(Space::Srgb);
-                p.key = GroundKey(nearest);
+                p.key = GroundKey(p.box.max.y, nearest);
                 prepared_.push_back(p);
                 continue;
             }
@@ -467,7 +480,7 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, fl
             const float distance = glm::distance(glm::vec3(d.model[3]), eye);
             const AlphaMode mode = m ? m->alphaMode : AlphaMode::Opaque;
             if (mode == AlphaMode::Blend || p.color.a < 1.0f) p.key = SeeThroughKey(distance);
-            else if (mode == AlphaMode::Opaque && GlGround::Draws(m)) p.key = GroundKey(nearest), p.ground = true;
+            else if (mode == AlphaMode::Opaque && GlGround::Draws(m)) p.key = GroundKey(p.box.max.y, nearest), p.ground = true;
             else p.key = DrawKey(mode == AlphaMode::Mask ? DrawPass::CutOut : DrawPass::Solid, p.base, p.mesh->serial, distance);
             p.testHidden = !p.ground && !anywhere && PassOf(p.key) != DrawPass::SeeThrough && gpu.indexCount >= kHiddenTestIndices &&
                            nearest > 2 * nearClip + 0.25f;
@@ -585,8 +598,9 @@ void GlSceneRenderer::TestHidden(const glm::mat4& viewProjection) {
         t.mesh = p.mesh->serial;
         // A little larger than the box, so that a face lying on the ground is not lost in
         // the ground's depth, and an object coming into sight shows its box first.
-        const glm::vec3 grow = (p.box.max - p.box.min) * 0.02f + 0.05f;
-        const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1), p.box.min - grow), p.box.max - p.box.min + 2.0f * grow);
+        const WorldBox box = WorldBoxOf(p.draw->model, p.mesh->boundsMin, p.mesh->boundsMax);  // all its parts
+        const glm::vec3 grow = (box.max - box.min) * 0.02f + 0.05f;
+        const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1), box.min - grow), box.max - box.min + 2.0f * grow);
         glUniformMatrix4fv(uBoxesModel_, 1, GL_FALSE, &model[0][0]);
         glBeginQuery(GL_ANY_SAMPLES_PASSED, t.query);
         glDrawElements(GL_TRIANGLES, 36, GL_UNSIGNED_BYTE, nullptr);

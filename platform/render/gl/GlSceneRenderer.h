@@ -30,8 +30,10 @@
 // several cameras blended together, image-based reflections.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/DrawKey.h"
@@ -85,6 +87,7 @@ private:
         uint32_t serial = 0;  // for the draw keys
         bool skinned = false; // carries joints and weights (attributes 3 and 4)
         Vec3 boundsMin{0}, boundsMax{0};  // round its positions
+        std::vector<std::pair<Vec3, Vec3>> partBounds;  // round each part's, when it has several
     };
     // One draw, with what it binds, ready to sort.
     struct Prepared {
@@ -106,8 +109,13 @@ private:
         bool testHidden = false;  // worth asking whether it is hidden (TestHidden)
         bool leftOut = false;     // in view, but hidden last frame (LeaveOutHidden)
     };
-    // The ground's key: first of all the draws, near to far by `distance`.
-    static uint64_t GroundKey(float distance) { return DrawKey(DrawPass::Solid, 0, 0, distance); }
+    // The ground's key: first of all the draws, the pieces reaching highest first (a mound
+    // before the flat ground under it, that before the far ground below), then near to far
+    // by `distance`.
+    static uint64_t GroundKey(float top, float distance) {
+        const float below = std::clamp((1000.0f - top) * 100.0f, 0.0f, float(0xffffff));  // centimetres under 1 km
+        return DrawKey(DrawPass::Solid, 0, uint32_t(below), distance);
+    }
     // Below this many indices a mesh is cheaper to draw than to test.
     static constexpr int kHiddenTestIndices = 300;
     struct SurfaceUniforms {
