@@ -13,6 +13,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/DrawKey.h"
+#include "platform/render/MeshLod.h"
 #include "platform/render/gl/GlInfo.h"
 #include "platform/render/gl/GlShaders.h"
 #include "platform/render/gl/GlSkinning.h"
@@ -397,17 +398,33 @@ const GlSceneRenderer::GpuMesh& GlSceneRenderer::MeshFor(const std::shared_ptr<c
     state_.BindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+    // The coarse copy for when it is drawn small goes after its own triangles, if it saves
+    // enough of them. A bent mesh keeps its own: its joints may carry it anywhere.
+    MeshLod lod;
+    if (!m.skinned && mesh->indices.size() >= size_t(kLodMinIndices)) {
+        lod = SimplifyByClusters(*mesh, kLodCells);
+        if (lod.indices.empty() || lod.indices.size() * 10 > mesh->indices.size() * 7) lod = MeshLod{};
+    }
+    const size_t all = mesh->indices.size() + lod.indices.size();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(all * sizeof(uint32_t)), nullptr, GL_STATIC_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data());
+    if (!lod.indices.empty()) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)),
+                        GLsizeiptr(lod.indices.size() * sizeof(uint32_t)), lod.indices.data());
+        for (Mesh::Part part : lod.parts) {
+            part.firstIndex += uint32_t(mesh->indices.size());
+            m.lodParts.push_back(part);
+        }
+    }
     if (m.skinned) FloatAttributes({3, 3, 2, 4, 4});  // position, normal, UV, joints, weights
     else FloatAttributes({3, 3, 2});
     m.indexCount = int(mesh->indices.size());
     return m;
 }
 
-void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, float nearClip, const Frustum& view,
-                              GlTextures& textures) {
+void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, float nearClip, float pixelsAtOneMetre,
+                              const Frustum& view, GlTextures& textures) {
     using Space = GlTextures::Space;
     prepared_.clear();
     const bool bake = groundDetail_ == GroundDetail::Baked;
@@ -427,6 +444,10 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, fl
         const bool anywhere = gpu.skinned && !d.joints.empty();
         const bool seen = anywhere || view.Sees(box);
         const size_t parts = std::max<size_t>(1, d.mesh->parts.size());
+        // Its box's size on the picture, in pixels across.
+        const glm::vec3 middle = (box.min + box.max) * 0.5f;
+        const float across = glm::length(box.max - box.min), away = glm::distance(middle, eye);
+        const bool small = away > across && across / away * pixelsAtOneMetre < kLodPixels;
         for (size_t part = 0; part < parts; ++part) {
             Prepared p;
             p.draw = &d;
@@ -445,6 +466,11 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, fl
                 p.indexCount = gpu.indexCount;
             }
             p.material = MaterialOf(d, part);
+            // Drawn small: its coarse copy, in the colour passes and the shadow alike.
+            if (small && part < gpu.lodParts.size() && !GlGround::Draws(p.material)) {
+                p.firstIndex = gpu.lodParts[part].firstIndex;
+                p.indexCount = int(gpu.lodParts[part].indexCount);
+            }
             p.color = p.material ? d.color * p.material->color : d.color;
             if (p.color.a <= 0.0f || p.indexCount <= 0) continue;
             const Material* m = p.material;
@@ -763,7 +789,9 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     const glm::vec3 eye = glm::inverse(camera.view)[3];
     blankNormal_ = textures.FlatNormal();
     const glm::vec4 nearPoint = glm::inverse(projection) * glm::vec4(0, 0, -1, 1);  // the middle of the near plane
-    Prepare(frame, eye, std::abs(nearPoint.z / nearPoint.w), Frustum(viewProjection), textures);
+    // A metre across, a metre away, is this many pixels of the drawn picture.
+    const float pixelsAtOneMetre = projection[1][1] * 0.5f * float(height) * scale_;
+    Prepare(frame, eye, std::abs(nearPoint.z / nearPoint.w), pixelsAtOneMetre, Frustum(viewProjection), textures);
     LeaveOutHidden(camera.view, projection);
 
     // Our meshes are wound for a right-handed view and the camera is left-handed; draw

@@ -88,7 +88,12 @@ private:
         bool skinned = false; // carries joints and weights (attributes 3 and 4)
         Vec3 boundsMin{0}, boundsMax{0};  // round its positions
         std::vector<std::pair<Vec3, Vec3>> partBounds;  // round each part's, when it has several
+        std::vector<Mesh::Part> lodParts;  // each part's coarse copy (MeshLod), after the mesh's indices; none: no copy
     };
+    // A mesh of this many indices or more gets a coarse copy of kLodCells a side, drawn
+    // when its box is less than kLodPixels across on the picture.
+    static constexpr int kLodMinIndices = 300, kLodCells = 24;
+    static constexpr float kLodPixels = 40;
     // One draw, with what it binds, ready to sort.
     struct Prepared {
         uint64_t key = 0;
@@ -134,7 +139,8 @@ private:
     const GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& mesh);
     static void Release(GpuMesh& m);
     /// The frame's draws in order, each marked whether `view` can see it.
-    void Prepare(const RenderFrame& frame, const glm::vec3& eye, float nearClip, const Frustum& view, GlTextures& textures);
+    void Prepare(const RenderFrame& frame, const glm::vec3& eye, float nearClip, float pixelsAtOneMetre, const Frustum& view,
+                 GlTextures& textures);
     void DrawShadowMap(const glm::mat4& lightViewProjection);
     /// Reads last frame's hidden tests and, when the view has barely moved since, leaves
     /// out of this frame's colour passes the objects whose boxes were wholly hidden then.
