@@ -519,6 +519,10 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, fl
     std::stable_sort(prepared_.begin(), prepared_.end(), [](const Prepared& a, const Prepared& b) { return a.key < b.key; });
 }
 
+void GlSceneRenderer::HandOff() {
+    if (software_) glFlush();
+}
+
 void GlSceneRenderer::DrawShadowMap(const glm::mat4& lightViewProjection) {
     state_.BindFramebuffer(shadowMap_.framebuffer());
     state_.Viewport(0, 0, shadowMap_.size(), shadowMap_.size());
@@ -807,6 +811,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     if (shadows) {
         lightViewProjection = gl::GlShadowMap::Fit(camera.view, projection, shadow.distance, sun.towardsSun, shadow.size);
         DrawShadowMap(lightViewProjection);
+        HandOff();
     }
 
     state_.BindFramebuffer(0);
@@ -840,8 +845,15 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     state_.BindTexture(kShadowUnit, shadows ? shadowMap_.texture() : 0);
 
     size_t i = 0;
-    for (; i < prepared_.size() && PassOf(prepared_[i].key) != DrawPass::SeeThrough; ++i)
+    bool groundDone = false;
+    for (; i < prepared_.size() && PassOf(prepared_[i].key) != DrawPass::SeeThrough; ++i) {
+        if (!groundDone && !GlGround::Draws(prepared_[i].material)) {
+            groundDone = true;
+            HandOff();
+        }
         if (prepared_[i].seen) DrawSurface(prepared_[i]);
+    }
+    HandOff();
     TestHidden(viewProjection);
     // The sky after the solid surfaces, so that it shades only what they leave open.
     if (sun.inScene) {
@@ -862,6 +874,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     state_.Set(gl::GlState::kDepthTest, false);
     state_.BindTexture(kShadowUnit, 0);
     glActiveTexture(GL_TEXTURE0);
+    HandOff();
     if (offscreen) Present(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     state_.Forget();

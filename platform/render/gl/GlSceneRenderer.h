@@ -142,6 +142,11 @@ private:
     void Prepare(const RenderFrame& frame, const glm::vec3& eye, float nearClip, float pixelsAtOneMetre, const Frustum& view,
                  GlTextures& textures);
     void DrawShadowMap(const glm::mat4& lightViewProjection);
+    /// On a software renderer, hands what has been drawn so far to its drawing threads, so
+    /// that they fill it in while this thread goes on with the rest: it starts on a batch
+    /// only when it is flushed (or full), and the frame would otherwise wait for the swap.
+    /// Called after the shadow map, the ground, the solid surfaces and the whole scene.
+    void HandOff();
     /// Reads last frame's hidden tests and, when the view has barely moved since, leaves
     /// out of this frame's colour passes the objects whose boxes were wholly hidden then.
     /// They still cast their shadows.
