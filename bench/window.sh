@@ -3,7 +3,8 @@
 # card: 1280x720 under xvfb-run, LP_NUM_THREADS=2, vsync off (groundworks --no-vsync
 # --frame-stats). The main menu runs for GW_WINDOW_SECONDS (default 10) after its first 7 s
 # (the loading cover), the first level for twice that, its first 8 s (the loading screen's
-# quick frames, the opening cut-scene and the first uploads) left out of the figures, so that they are the level's. Each figure
+# quick frames, the opening cut-scene and the first uploads) left out; the figures of both
+# are those of their frames that drew the 3D view. Each figure
 # becomes a goal row: median frame rate and 99th percentile frame beside the same scene
 # with --msaa 4 (the 3D scene multisampled, as on a graphics card), and the level's beside
 # itself with --aa fxaa (the edge smoothing pass: its cost is reported); start-up to the first
@@ -30,11 +31,12 @@ for scene in MainMenu GamePlay; do
   now="$(measure "${run[@]}")"
   old="$(measure "${run[@]}" --msaa 4)"
   [ -n "$now" ] || echo "window.sh: the $scene run printed no frame stats" >&2
-  label="main menu"
-  # The level's figures are those of the frames that drew its 3D view: its loading
-  # screen and fades take a fraction of the time and would flatter it.
-  prefix=""
-  [ "$scene" = GamePlay ] && label="a level (the first, frames with the 3D view)" && prefix=scene_
+  # The figures are those of the frames that drew the 3D view: the menu's loading cover
+  # can outlast its warm-up, and the level's loading screen and fades take a fraction of
+  # the time; their quick frames would flatter both.
+  label="main menu (frames with the 3D view)"
+  prefix=scene_
+  [ "$scene" = GamePlay ] && label="a level (the first, frames with the 3D view)"
   row "window, $label: median frame rate" "$(field "$now" ${prefix}fps)" fps "$(field "$old" ${prefix}fps)" "4x multisampling" \
     ">= 60 fps" "f >= 60"
   row "window, $label: 99th percentile frame" "$(field "$now" ${prefix}p99_ms)" ms "$(field "$old" ${prefix}p99_ms)" \

@@ -471,8 +471,12 @@ void WindowHost::DrawFrame(const RenderFrame& frame) {
     mousePressed_ = false;
     ImGui_ImplOpenGL3_NewFrame();
     // The font atlas is on the graphics card from the first frame on: its CPU copies (a
-    // byte and four bytes a pixel, for every size) are let go. ImGui keeps the glyphs.
-    if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
+    // byte and four bytes a pixel, for every size) are let go, and so are the font files it
+    // was built from (a copy per size, 5.5 MB in all). ImGui keeps the glyphs.
+    if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) {
+        io.Fonts->ClearTexData();
+        io.Fonts->ClearInputData();
+    }
     ImGui::NewFrame();
     // The widgets and the overlay are laid out first: when something of theirs hides the
     // whole screen (a full-screen ad, a loading screen), the 3D scene under it is not drawn.
