@@ -847,7 +847,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     size_t i = 0;
     bool groundDone = false;
     for (; i < prepared_.size() && PassOf(prepared_[i].key) != DrawPass::SeeThrough; ++i) {
-        if (!groundDone && !GlGround::Draws(prepared_[i].material)) {
+        if (!groundDone && !prepared_[i].ground) {
             groundDone = true;
             HandOff();
         }
