@@ -11,7 +11,8 @@
 // sun's horizon colour up to its sky colour, with a sun disc) and
 // the sun casts shadows from a shadow map fitted to the view (quality off, low, high);
 // without one, a default sun lights the scene over a flat background. Draws go in the
-// order of a 64-bit key: the ground's pieces near to far, the other solid ones, cut-out,
+// order of a 64-bit key: the ground's pieces (the highest first, each height near to
+// far), the other solid ones, cut-out,
 // then see-through ones far to near; particles last, as camera-facing soft sprites (a
 // picture, or a soft round spot). What lies wholly outside the view is not drawn, and
 // neither is an object of some size whose box the last frame found wholly hidden behind
@@ -76,7 +77,8 @@ public:
     /// Draw calls of the last frame (shadow map and scene); what lies wholly outside the
     /// view, or outside the shadow map's cover, is not drawn there.
     int drawCalls() const { return drawCalls_; }
-    /// Draws of the last frame left out because the ground hid them (their shadows stay).
+    /// Draws of the last frame left out because what was drawn in front of them hid them
+    /// the frame before (their shadows stay).
     int hiddenDraws() const { return hiddenDraws_; }
 
 private:
@@ -236,7 +238,7 @@ private:
     unsigned blankNormal_ = 0;  // the textures' normal that bends nothing
     gl::GlShadowMap shadowMap_;
     ShadowQuality shadowQuality_ = ShadowQuality::Low;
-    bool software_ = false;  // a software renderer: the fewest shadow lookups at low
+    bool software_ = false;  // a software renderer: the fewest shadow lookups at low, and HandOff's flushes
     GroundDetail groundDetail_ = GroundDetail::Full;
     GlGroundBake groundBake_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
