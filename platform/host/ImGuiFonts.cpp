@@ -1,6 +1,8 @@
 #include "platform/host/ImGuiFonts.h"
 
+#include <epoxy/gl.h>
 #include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
 
 #include <filesystem>
 
@@ -74,6 +76,47 @@ ImFont* ImGuiFonts::For(float pixels) const {
     for (const Sized& s : fonts_)
         if (s.pixels >= pixels) return s.font;
     return fonts_.empty() ? nullptr : fonts_.back().font;
+}
+
+}  // namespace gw
+
+namespace gw {
+
+bool ImGuiFonts::UploadAtlas() {
+    ImGuiIO& io = ImGui::GetIO();
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+    if (!pixels || width <= 0 || height <= 0) return false;
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    DropAtlas();
+    GLint bound = 0, alignment = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // ImGui's shader multiplies the vertex colour by the texel: white, with the glyph's
+    // coverage (and the atlas's solid white pixel) as alpha, as its four-byte atlas reads.
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(intptr_t(atlas_)));
+    io.Fonts->ClearTexData();
+    io.Fonts->ClearInputData();
+    return true;
+}
+
+void ImGuiFonts::DropAtlas() {
+    if (atlas_ == 0) return;
+    glDeleteTextures(1, &atlas_);
+    atlas_ = 0;
+    ImGui::GetIO().Fonts->SetTexID(nullptr);
 }
 
 }  // namespace gw

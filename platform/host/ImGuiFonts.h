@@ -28,12 +28,23 @@ public:
     /// else the largest).
     ImFont* For(float pixels) const;
 
+    /// Puts the atlas on the graphics card in place of the one ImGui's OpenGL backend made
+    /// (call after ImGui_ImplOpenGL3_CreateDeviceObjects, with its context current): one
+    /// byte a pixel, read as white with that byte for alpha, where the backend's takes four
+    /// (16 MB for the atlas of every size, in the memory of a software renderer). The
+    /// atlas's CPU copies and the font files it was built from are let go; ImGui keeps
+    /// the glyphs. False when there is no atlas to upload.
+    bool UploadAtlas();
+    /// Deletes the uploaded atlas (before ImGui_ImplOpenGL3_Shutdown, context current).
+    void DropAtlas();
+
 private:
     struct Sized {
         float pixels;
         ImFont* font;
     };
     std::vector<Sized> fonts_;
+    unsigned atlas_ = 0;  // GL texture name
 };
 
 }  // namespace gw

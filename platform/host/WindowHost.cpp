@@ -245,6 +245,13 @@ bool WindowHost::OpenDrawing(std::string& error) {
         return false;
     }
     imguiGl_ = true;
+    // The backend's objects now rather than on the first frame, so that its font atlas is
+    // swapped for the smaller one before anything draws with it.
+    if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+        error = "Dear ImGui cannot make its shaders with this OpenGL";
+        return false;
+    }
+    fonts_.UploadAtlas();
     const bool software = gl::IsSoftwareRenderer();
     textures_ = std::make_unique<GlTextures>(software);
     scene_ = std::make_unique<GlSceneRenderer>();
@@ -301,7 +308,10 @@ void WindowHost::Close() {
     controllers_.clear();
     overlay_.reset();
     canvas_.reset();
-    if (imguiGl_) ImGui_ImplOpenGL3_Shutdown();
+    if (imguiGl_) {
+        fonts_.DropAtlas();
+        ImGui_ImplOpenGL3_Shutdown();
+    }
     imguiGl_ = false;
     if (imgui_) ImGui::DestroyContext();
     imgui_ = false;
@@ -470,13 +480,6 @@ void WindowHost::DrawFrame(const RenderFrame& frame) {
     io.MouseDown[0] = mouseDown_ || mousePressed_;
     mousePressed_ = false;
     ImGui_ImplOpenGL3_NewFrame();
-    // The font atlas is on the graphics card from the first frame on: its CPU copies (a
-    // byte and four bytes a pixel, for every size) are let go, and so are the font files it
-    // was built from (a copy per size, 5.5 MB in all). ImGui keeps the glyphs.
-    if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) {
-        io.Fonts->ClearTexData();
-        io.Fonts->ClearInputData();
-    }
     ImGui::NewFrame();
     // The widgets and the overlay are laid out first: when something of theirs hides the
     // whole screen (a full-screen ad, a loading screen), the 3D scene under it is not drawn.
