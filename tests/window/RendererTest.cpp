@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include <glm/gtx/string_cast.hpp>
+
 #include "platform/core/Core.h"
 #include "platform/host/WindowHost.h"
 #include "platform/render/Render.h"
@@ -19,6 +21,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 float Brightness(const Color& c) { return (c.r + c.g + c.b) / 3; }
+std::string Describe(const Color& c) { return glm::to_string(glm::vec3(c.r, c.g, c.b)); }
 
 class RendererWindowTest : public ::testing::Test {
 protected:
@@ -173,6 +176,37 @@ TEST_F(RendererWindowTest, ABallBehindAWallIsLeftOutUntilTheCameraJumpsToSeeIt) 
     s = window.CaptureFrame(kFrame);
     EXPECT_EQ(window.HiddenDraws(), 0) << "seen from above, nothing is hidden";
     EXPECT_TRUE(red(PixelAt(s, {0, 2.2f, 5})));
+}
+
+// A closed mesh drawn solid shows only the faces turned towards the eye, mirrored by its
+// scale or not: from inside either box the ball beyond it shows, and from outside each
+// box hides its ball. A plane is not closed and shows from below as from above.
+TEST_F(RendererWindowTest, AClosedBoxShowsOnlyItsNearFacesMirroredOrNotAndAPlaneShowsFromBelow) {
+    Open("Faces");
+    if (IsSkipped() || HasFatalFailure()) return;  // Open skips or fails only itself
+    const auto red = [](const Color& c) { return c.r > 0.25f && c.r > 2 * c.g && c.r > 2 * c.b; };
+    const auto green = [](const Color& c) { return c.g > 0.25f && c.g > 2 * c.r && c.g > 2 * c.b; };
+    const auto blue = [](const Color& c) { return c.b > 0.25f && c.b > 2 * c.r && c.b > 2 * c.g; };
+    const auto yellow = [](const Color& c) { return c.r > 0.25f && c.g > 0.25f && c.r > 2 * c.b; };
+    Camera* camera = Camera::main();
+    const auto look = [&](const Vec3& from, const Vec3& angles) {
+        camera->transform().SetPositionAndRotation(from, EulerToQuat(angles));
+        window.CaptureFrame(kFrame);  // a jump: the hidden tests start afresh
+        return window.CaptureFrame(kFrame);
+    };
+
+    Screenshot s = look({0, 1.5f, -10}, {0, 0, 0});
+    EXPECT_TRUE(red(PixelAt(s, {0, 1.5f, -2}))) << Describe(PixelAt(s, {0, 1.5f, -2}));
+    s = look({10, 1.5f, -10}, {0, 0, 0});
+    EXPECT_TRUE(green(PixelAt(s, {10, 1.5f, -2}))) << "the mirrored box from outside: " << Describe(PixelAt(s, {10, 1.5f, -2}));
+
+    s = look({0, 1.5f, 0}, {0, 0, 0});
+    EXPECT_TRUE(blue(PixelAt(s, {0, 1.5f, 7}))) << "from inside the box: " << Describe(PixelAt(s, {0, 1.5f, 7}));
+    s = look({10, 1.5f, 0}, {0, 0, 0});
+    EXPECT_TRUE(blue(PixelAt(s, {10, 1.5f, 7}))) << "from inside the mirrored box: " << Describe(PixelAt(s, {10, 1.5f, 7}));
+
+    s = look({-20, 1.5f, -3}, {-50, 0, 0});
+    EXPECT_TRUE(yellow(PixelAt(s, {-20, 6, 0}))) << "the plane from below: " << Describe(PixelAt(s, {-20, 6, 0}));
 }
 
 // The blended ground of plain-coloured surfaces: each shows where the splat picture puts it

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/ClosedMesh.h"
 #include "platform/render/DrawKey.h"
 #include "platform/render/MeshLod.h"
 #include "platform/render/gl/GlInfo.h"
@@ -364,6 +365,7 @@ const GlSceneRenderer::GpuMesh& GlSceneRenderer::MeshFor(const std::shared_ptr<c
     m.serial = nextMeshSerial_++;
     m.skinned = mesh->skinned() && mesh->joints.size() == mesh->positions.size() &&
                 mesh->weights.size() == mesh->positions.size();
+    m.closed = IsClosed(*mesh);
     if (!mesh->positions.empty()) m.boundsMin = m.boundsMax = mesh->positions[0];
     for (const Vec3& p : mesh->positions) {
         m.boundsMin = glm::min(m.boundsMin, p);
@@ -448,6 +450,10 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, fl
         const glm::vec3 middle = (box.min + box.max) * 0.5f;
         const float across = glm::length(box.max - box.min), away = glm::distance(middle, eye);
         const bool small = away > across && across / away * pixelsAtOneMetre < kLodPixels;
+        // A closed mesh drawn solid all over shows only the faces turned towards the eye;
+        // a part left out or seen through would let its far faces show.
+        const size_t firstOfDraw = prepared_.size();
+        bool cullable = gpu.closed;
         for (size_t part = 0; part < parts; ++part) {
             Prepared p;
             p.draw = &d;
@@ -472,7 +478,10 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, fl
                 p.indexCount = int(gpu.lodParts[part].indexCount);
             }
             p.color = p.material ? d.color * p.material->color : d.color;
-            if (p.color.a <= 0.0f || p.indexCount <= 0) continue;
+            if (p.color.a <= 0.0f || p.indexCount <= 0) {
+                cullable = false;
+                continue;
+            }
             const Material* m = p.material;
             const auto texture = [&](const char* slot, Space space) {
                 return m ? textures.Get(m->GetTexture(slot).Lock(), GlTextures::Edges::Repeat, nullptr, space) : textures.Blank(space);
@@ -483,6 +492,7 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, fl
                 p.rough = textures.Blank(Space::AsStored);
                 p.emissive = textures.Blank(Space::Srgb);
                 p.key = GroundKey(p.box.max.y, nearest);
+                cullable = false;
                 prepared_.push_back(p);
                 continue;
             }
@@ -511,7 +521,15 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, fl
             p.testHidden = !p.ground && !anywhere && PassOf(p.key) != DrawPass::SeeThrough && gpu.indexCount >= kHiddenTestIndices &&
                            nearest > 2 * nearClip + 0.25f;
             if (PassOf(p.key) != DrawPass::Solid) p.features |= kCutOut;
+            cullable = cullable && PassOf(p.key) == DrawPass::Solid && !p.ground;
             prepared_.push_back(p);
+        }
+        if (cullable) {
+            const bool mirrored = glm::determinant(glm::mat3(d.model)) < 0.0f;
+            for (size_t k = firstOfDraw; k < prepared_.size(); ++k) {
+                prepared_[k].cull = true;
+                prepared_[k].mirrored = mirrored;
+            }
         }
     }
     // Equal keys keep scene order, so a ground drawn before the far ground under it hides
@@ -546,11 +564,13 @@ void GlSceneRenderer::DrawShadowMap(const glm::mat4& lightViewProjection) {
             state_.UseProgram(depth_.id());
             glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, &p.draw->model[0][0]);
         }
+        Cull(p);
         state_.BindVertexArray(p.mesh->vao);
         glDrawElements(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(size_t(p.firstIndex) * sizeof(uint32_t)));
         ++drawCalls_;
     }
+    state_.Set(gl::GlState::kCullFace, false);
     state_.Set(gl::GlState::kPolygonOffset, false);
 }
 
@@ -647,6 +667,11 @@ bool GlSceneRenderer::Skinned(const Prepared& p) {
     return p.mesh->skinned && joints > 0 && joints <= size_t(gl::skinning::kMaxJoints);
 }
 
+void GlSceneRenderer::Cull(const Prepared& p) {
+    state_.Set(gl::GlState::kCullFace, p.cull);
+    if (p.cull) state_.FrontFace(p.mirrored != kFrontClockwise);
+}
+
 void GlSceneRenderer::DrawSurface(const Prepared& p) {
     const DrawPass pass = PassOf(p.key);
     const bool skinned = Skinned(p);
@@ -685,6 +710,7 @@ void GlSceneRenderer::DrawSurface(const Prepared& p) {
     state_.BindTexture(kRoughUnit, p.rough);
     state_.BindTexture(kEmissiveUnit, p.emissive);
     if (ground) surface->ground.Bind(*m, *textures_, state_);
+    Cull(p);
     state_.BindVertexArray(p.mesh->vao);
     glDrawElements(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(p.firstIndex) * sizeof(uint32_t)));
@@ -798,9 +824,10 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     Prepare(frame, eye, std::abs(nearPoint.z / nearPoint.w), pixelsAtOneMetre, Frustum(viewProjection), textures);
     LeaveOutHidden(camera.view, projection);
 
-    // Our meshes are wound for a right-handed view and the camera is left-handed; draw
-    // both faces rather than guess, which also shows planes from below.
+    // Both faces of a triangle are drawn, which shows planes from below, except for the
+    // closed meshes drawn solid (Prepared::cull), whose far faces are skipped.
     state_.Set(gl::GlState::kCullFace, false);
+    glCullFace(GL_BACK);
     state_.Set(gl::GlState::kBlend, false);
     state_.Set(gl::GlState::kDepthTest, true);
     glDepthFunc(GL_LEQUAL);
@@ -853,6 +880,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
         }
         if (prepared_[i].seen) DrawSurface(prepared_[i]);
     }
+    state_.Set(gl::GlState::kCullFace, false);
     HandOff();
     TestHidden(viewProjection);
     // The sky after the solid surfaces, so that it shades only what they leave open.

@@ -88,6 +88,7 @@ private:
         int indexCount = 0;
         uint32_t serial = 0;  // for the draw keys
         bool skinned = false; // carries joints and weights (attributes 3 and 4)
+        bool closed = false;  // wraps solids all round (IsClosed): from outside, its far faces never show
         Vec3 boundsMin{0}, boundsMax{0};  // round its positions
         std::vector<std::pair<Vec3, Vec3>> partBounds;  // round each part's, when it has several
         std::vector<Mesh::Part> lodParts;  // each part's coarse copy (MeshLod), after the mesh's indices; none: no copy
@@ -115,6 +116,8 @@ private:
         bool ground = false;      // a piece of the ground: drawn first, near to far
         bool testHidden = false;  // worth asking whether it is hidden (TestHidden)
         bool leftOut = false;     // in view, but hidden last frame (LeaveOutHidden)
+        bool cull = false;        // its far faces are skipped: a closed mesh with every part drawn solid
+        bool mirrored = false;    // its model matrix turns it inside out, and its faces' winding with it
     };
     // The ground's key: first of all the draws, the pieces reaching highest first (a mound
     // before the flat ground under it, that before the far ground below), then near to far
@@ -156,6 +159,11 @@ private:
     /// With the solid surfaces drawn: one occlusion query an object worth the test, over
     /// its box, answered by the next frame.
     void TestHidden(const glm::mat4& viewProjection);
+    /// Skips `p`'s far faces when it may (Prepared::cull), and draws both faces otherwise.
+    void Cull(const Prepared& p);
+    // Our triangles wind counter-clockwise round their outward side in the world, and the
+    // camera's view is left-handed: on the picture a face towards the eye runs clockwise.
+    static constexpr bool kFrontClockwise = true;
     void DrawSurface(const Prepared& p);
     /// True when `p` is drawn bent by its joints (GlSkinning.h).
     static bool Skinned(const Prepared& p);

@@ -16,6 +16,7 @@ void GlState::Forget() {
     activeUnit_ = -1;
     caps_.fill(-1);
     depthMask_ = -1;
+    frontClockwise_ = -1;
     viewportKnown_ = false;
 }
 
@@ -56,6 +57,10 @@ void GlState::Set(Cap cap, bool on) {
 
 void GlState::DepthMask(bool write) {
     if (Changed(depthMask_ == int(write))) glDepthMask((depthMask_ = write) ? GL_TRUE : GL_FALSE);
+}
+
+void GlState::FrontFace(bool clockwise) {
+    if (Changed(frontClockwise_ == int(clockwise))) glFrontFace((frontClockwise_ = clockwise) ? GL_CW : GL_CCW);
 }
 
 void GlState::Viewport(int x, int y, int width, int height) {

@@ -21,6 +21,8 @@ public:
     void BindFramebuffer(unsigned framebuffer);
     void Set(Cap cap, bool on);
     void DepthMask(bool write);
+    /// Which way round a triangle runs on the picture when it faces the eye.
+    void FrontFace(bool clockwise);
     void Viewport(int x, int y, int width, int height);
 
     /// Calls made and calls saved since the counts were last read, for the frame statistics.
@@ -36,6 +38,7 @@ private:
     int activeUnit_ = -1;
     std::array<int, kCapCount> caps_{};  // -1 unknown, 0 off, 1 on
     int depthMask_ = -1;
+    int frontClockwise_ = -1;
     std::array<int, 4> viewport_{};
     bool viewportKnown_ = false;
     uint64_t calls_ = 0, saved_ = 0;
