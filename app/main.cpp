@@ -55,10 +55,17 @@ int RunWindowed(gw::GameHost& host, const gw::Options& options) {
         return status;
     }
     window.Attach(host.world());
+    // Screenshots asked for and never taken (the run ended first) fail the run, saying which.
+    const auto missed = [&window](int status) {
+        const std::string text = window.ScreenshotsMissed();
+        if (text.empty()) return status;
+        std::cerr << "groundworks: " << text << "\n";
+        return status == 0 ? 1 : status;
+    };
     if (!options.autoplay) {
         const int status = window.Run();
         host.ReportProfile(std::cerr);
-        return status;
+        return missed(status);
     }
     // The autopilot plays on the headless step, so that a run in a window is the same run.
     // Screenshots are taken on its clock too; the last one ends the run.
@@ -67,7 +74,7 @@ int RunWindowed(gw::GameHost& host, const gw::Options& options) {
     while (!window.CloseRequested() && pilot.Step())
         if (!window.TakeDueScreenshots(gw::GameHost::kStep, shotFailed)) break;
     host.ReportProfile(std::cerr);
-    return shotFailed ? 1 : pilot.ExitCode();
+    return shotFailed ? 1 : missed(pilot.ExitCode());
 }
 
 }  // namespace

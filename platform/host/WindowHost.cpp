@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -425,6 +426,22 @@ bool WindowHost::TakeDueScreenshots(double seconds, bool& failed) {
     Log::Info("Wrote the screenshot " + path);
     ++screenshotsTaken_;
     return screenshotsTaken_ < due.size();  // the game ends after the last one
+}
+
+std::string WindowHost::ScreenshotsMissed() const {
+    const std::vector<double>& due = settings_.screenshotAt;
+    if (settings_.screenshot.empty() || screenshotsTaken_ >= due.size()) return "";
+    const auto seconds = [](double s) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", std::round(s * 10) / 10);
+        return std::string(text);
+    };
+    std::string at;
+    for (size_t i = screenshotsTaken_; i < due.size(); ++i) at += (at.empty() ? "" : ", ") + seconds(due[i]);
+    const size_t missed = due.size() - screenshotsTaken_;
+    return "the run ended at " + seconds(world_ ? world_->realtime() : 0.0) + " s on the game's clock, before the " +
+           (missed == 1 ? "screenshot" : std::to_string(missed) + " screenshots") + " due at " + at +
+           " s (GW_SCREENSHOT_AT): not written";
 }
 
 void WindowHost::Pace(uint64_t frameStart) const {

@@ -129,6 +129,9 @@ public:
     /// One frame like Frame that also writes the screenshot due now (GW_SCREENSHOT), if
     /// any; false when all are taken (or one failed: `failed`).
     bool TakeDueScreenshots(double seconds, bool& failed);
+    /// When the run ended before screenshots it was asked for (GW_SCREENSHOT_AT) were due,
+    /// which were never written and when the run ended; empty when none was missed.
+    std::string ScreenshotsMissed() const;
 
     /// Where the overlay drew a button in the last frame ("ad.close", "ad.visit",
     /// "consent.accept", "consent.decline"), in window pixels.

@@ -745,6 +745,31 @@ TEST(WindowWithoutDisplay, TheGameSaysHowToRunHeadlessAndLeavesNothingBehind) {
     EXPECT_FALSE(std::filesystem::exists(data)) << "the game stopped before touching the player's data folder";
 }
 
+// A screenshot due after the run has ended (here after --seconds; an autopilot's level can
+// end first too) is not left out in silence: the run writes those it reached, names the
+// missed one and fails.
+TEST(WindowScreenshots, OneDueAfterTheRunEndsIsNamedAndFailsTheRun) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display (DISPLAY is not set); ctest's window.xvfb runs this";
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("gw-window-shots-" + std::to_string(getpid()));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    const std::string command = "GW_SCREENSHOT='" + (data / "shot.png").string() + "' GW_SCREENSHOT_AT=0.5,300 " +
+                                "SDL_AUDIODRIVER=dummy '" + std::string(GW_GAME_EXE) + "' --data-dir '" + data.string() +
+                                "' --scene Splash --seconds 2 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string text;
+    char buffer[512];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
+    const int status = pclose(out);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+    EXPECT_NE(text.find("before the screenshot due at 300 s"), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::exists(data / "shot-1.png")) << "the one the run reached is written";
+    EXPECT_FALSE(std::filesystem::exists(data / "shot-2.png"));
+    std::filesystem::remove_all(data);
+}
+
 TEST(WindowSettingsFromEnvironment, ScreenshotTimesAreSecondsSeparatedByCommas) {
     struct Case {
         const char* at;
