@@ -725,21 +725,29 @@ TEST_F(WindowTest, TheConsentFormWaitsForThePlayerAndTakesTheAnswerClicked) {
 
 }  // namespace
 
-// ---- Starting the game without a display --------------------------------------------------
+// ---- The game's executable, started from a shell line ---------------------------------------
 
-TEST(WindowWithoutDisplay, TheGameSaysHowToRunHeadlessAndLeavesNothingBehind) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("gw-window-no-display-" + std::to_string(getpid()));
-    std::filesystem::remove_all(data);
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + std::string(GW_GAME_EXE) +
-                                "' --data-dir '" + data.string() + "' 2>&1";
-    FILE* out = popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
+// Runs `command` (a shell line that starts the game), with what it printed on both streams;
+// the status is -1 when it could not be started or did not exit.
+namespace {
+std::pair<int, std::string> RunGame(const std::string& command) {
+    FILE* out = popen((command + " 2>&1").c_str(), "r");
+    if (!out) return {-1, "cannot run " + command};
     std::string text;
     char buffer[512];
     while (size_t n = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
     const int status = pclose(out);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2) << text;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+}  // namespace
+
+
+TEST(WindowWithoutDisplay, TheGameSaysHowToRunHeadlessAndLeavesNothingBehind) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("gw-window-no-display-" + std::to_string(getpid()));
+    std::filesystem::remove_all(data);
+    const auto [status, text] = RunGame("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + std::string(GW_GAME_EXE) +
+                                        "' --data-dir '" + data.string() + "'");
+    EXPECT_EQ(status, 2) << text;
     EXPECT_NE(text.find("no display"), std::string::npos) << text;
     EXPECT_NE(text.find("groundworks --headless"), std::string::npos) << text;
     EXPECT_FALSE(std::filesystem::exists(data)) << "the game stopped before touching the player's data folder";
@@ -753,17 +761,10 @@ TEST(WindowScreenshots, OneDueAfterTheRunEndsIsNamedAndFailsTheRun) {
     const std::filesystem::path data = std::filesystem::temp_directory_path() / ("gw-window-shots-" + std::to_string(getpid()));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
-    const std::string command = "GW_SCREENSHOT='" + (data / "shot.png").string() + "' GW_SCREENSHOT_AT=0.5,300 " +
-                                "SDL_AUDIODRIVER=dummy '" + std::string(GW_GAME_EXE) + "' --data-dir '" + data.string() +
-                                "' --scene Splash --seconds 2 2>&1";
-    FILE* out = popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::string text;
-    char buffer[512];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
-    const int status = pclose(out);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+    const auto [status, text] = RunGame("GW_SCREENSHOT='" + (data / "shot.png").string() + "' GW_SCREENSHOT_AT=0.5,300 " +
+                                        "SDL_AUDIODRIVER=dummy '" + std::string(GW_GAME_EXE) + "' --data-dir '" +
+                                        data.string() + "' --scene Splash --seconds 2");
+    EXPECT_EQ(status, 1) << text;
     EXPECT_NE(text.find("before the screenshot due at 300 s"), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::exists(data / "shot-1.png")) << "the one the run reached is written";
     EXPECT_FALSE(std::filesystem::exists(data / "shot-2.png"));
