@@ -78,10 +78,6 @@ ImFont* ImGuiFonts::For(float pixels) const {
     return fonts_.empty() ? nullptr : fonts_.back().font;
 }
 
-}  // namespace gw
-
-namespace gw {
-
 bool ImGuiFonts::UploadAtlas() {
     ImGuiIO& io = ImGui::GetIO();
     unsigned char* pixels = nullptr;
