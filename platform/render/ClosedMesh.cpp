@@ -24,12 +24,7 @@ bool IsClosed(const Mesh& mesh) {
     // apart counting as one: shapes made with sines meet a few float steps off at their
     // seams and poles. Two such positions either side of a cell's edge stay apart, which
     // can only call a closed mesh open.
-    Vec3 low(0), high(0);
-    if (!mesh.positions.empty()) low = high = mesh.positions[0];
-    for (const Vec3& p : mesh.positions) {
-        low = glm::min(low, p);
-        high = glm::max(high, p);
-    }
+    const auto [low, high] = BoundsOf(mesh.positions);
     const Vec3 extent = high - low;
     const float cell = std::max({extent.x, extent.y, extent.z, 1e-3f}) * 1e-5f;
     std::unordered_map<Cell, uint32_t, CellHash> ids;

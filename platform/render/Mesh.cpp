@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 
 namespace gw {
 namespace {
@@ -134,11 +135,7 @@ std::shared_ptr<Mesh> Build(PrimitiveType type) {
     Builder b(*m);
     for (const Shape& s : kShapes)
         if (s.type == type) s.build(b);
-    m->boundsMin = m->boundsMax = m->positions.empty() ? Vec3(0) : m->positions[0];
-    for (const Vec3& p : m->positions) {
-        m->boundsMin = glm::min(m->boundsMin, p);
-        m->boundsMax = glm::max(m->boundsMax, p);
-    }
+    std::tie(m->boundsMin, m->boundsMax) = BoundsOf(m->positions);
     for (const EnumName<PrimitiveType>& n : kPrimitiveNames)
         if (n.value == type) m->name = n.name;
     return m;
@@ -155,6 +152,16 @@ std::map<std::string, std::shared_ptr<Mesh>, std::less<>>& Registered() {
 [[maybe_unused]] const bool registered = (AssetRegistry::SetResolver(Mesh::kTypeName, Resolve), true);
 
 }  // namespace
+
+std::pair<Vec3, Vec3> BoundsOf(const std::vector<Vec3>& positions) {
+    if (positions.empty()) return {Vec3(0), Vec3(0)};
+    std::pair<Vec3, Vec3> box{positions[0], positions[0]};
+    for (const Vec3& p : positions) {
+        box.first = glm::min(box.first, p);
+        box.second = glm::max(box.second, p);
+    }
+    return box;
+}
 
 std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
     static std::array<std::shared_ptr<Mesh>, kShapes.size()> made;

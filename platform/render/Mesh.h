@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/type_precision.hpp>
@@ -60,6 +61,10 @@ public:
     /// Makes `mesh` findable under `name` (replacing one of that name).
     static void Register(const std::string& name, std::shared_ptr<Mesh> mesh);
 };
+
+/// The smallest box round `positions`, as its lowest and highest corners (both zero when
+/// there are none).
+std::pair<Vec3, Vec3> BoundsOf(const std::vector<Vec3>& positions);
 
 template <>
 struct FieldTraits<PrimitiveType> : NamedEnumTraits<PrimitiveType, kPrimitiveNames> {};

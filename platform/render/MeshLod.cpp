@@ -20,12 +20,7 @@ uint32_t Facing(const Vec3& n) {
 MeshLod SimplifyByClusters(const Mesh& mesh, int cells) {
     MeshLod lod;
     const size_t count = mesh.positions.size();
-    Vec3 lo(0), hi(0);
-    if (count) lo = hi = mesh.positions[0];
-    for (const Vec3& p : mesh.positions) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
+    const auto [lo, hi] = BoundsOf(mesh.positions);
     const Vec3 extent = hi - lo;
     const float longest = std::max({extent.x, extent.y, extent.z});
     const float cell = longest > 0 ? longest / float(std::max(cells, 1)) : 1.0f;

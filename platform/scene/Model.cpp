@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "platform/core/TypeRegistry.h"
 #include "platform/packages/AnimationClip.h"
@@ -468,11 +469,7 @@ private:
             out.materials.push_back(MaterialName(prim.material));
         }
         if (mesh->indices.empty()) return {};
-        mesh->boundsMin = mesh->boundsMax = mesh->positions[0];
-        for (const Vec3& p : mesh->positions) {
-            mesh->boundsMin = glm::min(mesh->boundsMin, p);
-            mesh->boundsMax = glm::max(mesh->boundsMax, p);
-        }
+        std::tie(mesh->boundsMin, mesh->boundsMax) = BoundsOf(mesh->positions);
         if (mesh->parts.size() == 1) mesh->parts.clear();
         if (skin >= 0) ReadBindPoses(skin, *mesh);
         const std::string meshName = gm.name.empty() ? "mesh" + std::to_string(meshIndex) : gm.name;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -366,11 +367,7 @@ const GlSceneRenderer::GpuMesh& GlSceneRenderer::MeshFor(const std::shared_ptr<c
     m.skinned = mesh->skinned() && mesh->joints.size() == mesh->positions.size() &&
                 mesh->weights.size() == mesh->positions.size();
     m.closed = IsClosed(*mesh);
-    if (!mesh->positions.empty()) m.boundsMin = m.boundsMax = mesh->positions[0];
-    for (const Vec3& p : mesh->positions) {
-        m.boundsMin = glm::min(m.boundsMin, p);
-        m.boundsMax = glm::max(m.boundsMax, p);
-    }
+    std::tie(m.boundsMin, m.boundsMax) = BoundsOf(mesh->positions);
     if (mesh->parts.size() > 1)
         for (const Mesh::Part& part : mesh->parts) {
             std::pair<Vec3, Vec3> bounds{m.boundsMax, m.boundsMin};  // empty until a corner is in
