@@ -13,6 +13,7 @@
 #include "platform/core/Core.h"
 #include "platform/host/WindowHost.h"
 #include "platform/render/Render.h"
+#include "platform/render/ShadowCasters.h"
 #include "platform/scene/Scene.h"
 
 namespace gw::test {
@@ -104,6 +105,28 @@ INSTANTIATE_TEST_SUITE_P(Qualities, SunlitGround,
                          ::testing::Values(ShadowCase{ShadowQuality::Off, false}, ShadowCase{ShadowQuality::Low, true},
                                            ShadowCase{ShadowQuality::High, true}),
                          QualityName);
+
+// A caster that keeps still is drawn into the kept shadow map once and copied from it
+// each frame after: once it moves, its shadow must go with it at once, not stay behind
+// in the kept map; and once it settles at its new place, the kept map must hold it there.
+TEST_F(RendererWindowTest, AStillBoxsShadowGoesWithItWhenItMovesAndStaysWhereItSettles) {
+    Open("Sunlit");
+    if (IsSkipped() || HasFatalFailure()) return;  // Open skips or fails only itself
+    const int settle = ShadowCasters::kSettleFrames + 5;
+    for (int i = 0; i < settle; ++i) window.Frame(kFrame);
+    // The sun is low in +x: the box's shadow falls on the ground beside it towards -x.
+    const Vec3 oldShadow(-1.6f, 0, 0), newShadow(2.0f, 0, 0);
+    Screenshot s = window.CaptureFrame(kFrame);
+    ASSERT_GT(Brightness(PixelAt(s, newShadow)), Brightness(PixelAt(s, oldShadow)) + 0.15f) << "the box's shadow before it moves";
+
+    world->Find("Box")->transform().SetPosition({4, 1, 0});
+    for (const char* when : {"the frame it moved in", "once it has settled there"}) {
+        s = window.CaptureFrame(kFrame);
+        const float left = Brightness(PixelAt(s, oldShadow)), now = Brightness(PixelAt(s, newShadow));
+        EXPECT_GT(left, now + 0.15f) << when << ": where the shadow was " << left << ", where it is now " << now;
+        for (int i = 0; i < settle; ++i) window.Frame(kFrame);
+    }
+}
 
 TEST_F(RendererWindowTest, AnSrgbTextureComesBackAtItsOwnValue) {
     Open("Sunlit");

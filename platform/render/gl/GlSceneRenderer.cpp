@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -468,6 +469,9 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, fl
             } else {
                 p.indexCount = gpu.indexCount;
             }
+            p.part = uint32_t(part);
+            p.wholeFirst = p.firstIndex;
+            p.wholeCount = p.indexCount;
             p.material = MaterialOf(d, part);
             // Drawn small: its coarse copy, in the colour passes and the shadow alike.
             if (small && part < gpu.lodParts.size() && !GlGround::Draws(p.material)) {
@@ -538,35 +542,83 @@ void GlSceneRenderer::HandOff() {
     if (software_) glFlush();
 }
 
+glm::mat4 GlSceneRenderer::ShadowCoverFor(const glm::mat4& view, const glm::mat4& projection, float distance,
+                                          const Vec3& towardsSun, int size) {
+    const ShadowCover needed = ShadowCover::Needed(view, projection, distance);
+    if (!shadowCover_.Holds(needed) || towardsSun != shadowCoverSun_ || size != shadowCoverSize_) {
+        shadowCover_ = ShadowCover::Around(needed, kShadowCoverMargin);
+        shadowCoverSun_ = towardsSun;
+        shadowCoverSize_ = size;
+        shadowLight_ = gl::GlShadowMap::Fit(shadowCover_, towardsSun, size);
+    }
+    return shadowLight_;
+}
+
+void GlSceneRenderer::DrawCaster(const Prepared& p, uint32_t firstIndex, int indexCount) {
+    if (Skinned(p)) {
+        state_.UseProgram(skinnedDepth_.id());
+        glUniformMatrix4fv(uSkinnedDepthJoints_, GLsizei(p.draw->joints.size()), GL_FALSE, &p.draw->joints[0][0][0]);
+        glUniformMatrix4fv(uSkinnedDepthModel_, 1, GL_FALSE, &p.draw->model[0][0]);
+    } else {
+        state_.UseProgram(depth_.id());
+        glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, &p.draw->model[0][0]);
+    }
+    Cull(p);
+    state_.BindVertexArray(p.mesh->vao);
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(firstIndex) * sizeof(uint32_t)));
+    ++drawCalls_;
+}
+
 void GlSceneRenderer::DrawShadowMap(const glm::mat4& lightViewProjection) {
-    state_.BindFramebuffer(shadowMap_.framebuffer());
-    state_.Viewport(0, 0, shadowMap_.size(), shadowMap_.size());
+    const auto bits = [](const glm::mat4& m) {
+        uint64_t h = 0;
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) h = HashInto(h, std::bit_cast<uint32_t>(m[c][r]));
+        return h;
+    };
+    // What the kept map would hold this frame: the cover, and the casters in it that keep
+    // still, drawn whole (a coarse copy depends on the camera's distance, which moves).
+    uint64_t holds = HashInto(HashInto(bits(lightViewProjection), shadowMap_.texture()), uint64_t(shadowMap_.size()));
+    const Frustum cover(lightViewProjection);
+    keptCasters_.clear();
+    movingCasters_.clear();
+    for (size_t k = 0; k < prepared_.size(); ++k) {
+        const Prepared& p = prepared_[k];
+        if (!p.draw->castShadows || PassOf(p.key) == DrawPass::SeeThrough) continue;
+        const uint64_t shape = HashInto(HashInto(p.mesh->serial, p.wholeFirst), uint64_t(p.wholeCount));
+        const bool still = p.draw->object && shadowCasters_.Settled(p.draw->object, p.part, shape, p.draw->model, p.anywhere);
+        if (!p.anywhere && !cover.Sees(p.box)) continue;
+        if (!still) {
+            movingCasters_.push_back(k);
+            continue;
+        }
+        keptCasters_.push_back(k);
+        holds = HashInto(HashInto(HashInto(holds, shape), bits(p.draw->model)), uint64_t(p.cull) << 1 | uint64_t(p.mirrored));
+    }
+    shadowCasters_.EndFrame();
+    holds = std::max<uint64_t>(holds, 1);
+
     state_.DepthMask(true);
-    glClear(GL_DEPTH_BUFFER_BIT);
     state_.UseProgram(skinnedDepth_.id());
     glUniformMatrix4fv(uSkinnedDepthLight_, 1, GL_FALSE, &lightViewProjection[0][0]);
     state_.UseProgram(depth_.id());
     glUniformMatrix4fv(uDepthLight_, 1, GL_FALSE, &lightViewProjection[0][0]);
     state_.Set(gl::GlState::kPolygonOffset, true);
     glPolygonOffset(1.5f, 2.0f);
-    const Frustum cover(lightViewProjection);
-    for (const Prepared& p : prepared_) {
-        if (!p.draw->castShadows || PassOf(p.key) == DrawPass::SeeThrough) continue;
-        if (!p.anywhere && !cover.Sees(p.box)) continue;
-        if (Skinned(p)) {
-            state_.UseProgram(skinnedDepth_.id());
-            glUniformMatrix4fv(uSkinnedDepthJoints_, GLsizei(p.draw->joints.size()), GL_FALSE, &p.draw->joints[0][0][0]);
-            glUniformMatrix4fv(uSkinnedDepthModel_, 1, GL_FALSE, &p.draw->model[0][0]);
-        } else {
-            state_.UseProgram(depth_.id());
-            glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, &p.draw->model[0][0]);
-        }
-        Cull(p);
-        state_.BindVertexArray(p.mesh->vao);
-        glDrawElements(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(size_t(p.firstIndex) * sizeof(uint32_t)));
-        ++drawCalls_;
+    const bool redraw = holds != keptHolds_;
+    if (redraw) {
+        state_.BindFramebuffer(shadowMap_.keptFramebuffer());
+        state_.Viewport(0, 0, shadowMap_.size(), shadowMap_.size());
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (size_t k : keptCasters_) DrawCaster(prepared_[k], prepared_[k].wholeFirst, prepared_[k].wholeCount);
+        keptHolds_ = holds;
     }
+    state_.BindFramebuffer(shadowMap_.framebuffer());
+    state_.Viewport(0, 0, shadowMap_.size(), shadowMap_.size());
+    // Unchanged since last frame when nothing moved then or now.
+    if (redraw || !mapIsKept_ || !movingCasters_.empty()) shadowMap_.CopyKept();
+    for (size_t k : movingCasters_) DrawCaster(prepared_[k], prepared_[k].firstIndex, prepared_[k].indexCount);
+    mapIsKept_ = movingCasters_.empty();
     state_.Set(gl::GlState::kCullFace, false);
     state_.Set(gl::GlState::kPolygonOffset, false);
 }
@@ -833,7 +885,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     glm::mat4 lightViewProjection(1);
     const bool shadows = shadow.taps > 0 && shadowMap_.Make(shadow.size);
     if (shadows) {
-        lightViewProjection = gl::GlShadowMap::Fit(camera.view, projection, shadow.distance, sun.towardsSun, shadow.size);
+        lightViewProjection = ShadowCoverFor(camera.view, projection, shadow.distance, sun.towardsSun, shadow.size);
         DrawShadowMap(lightViewProjection);
         HandOff();
     }

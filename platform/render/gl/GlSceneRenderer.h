@@ -118,6 +118,9 @@ private:
         bool leftOut = false;     // in view, but hidden last frame (LeaveOutHidden)
         bool cull = false;        // its far faces are skipped: a closed mesh with every part drawn solid
         bool mirrored = false;    // its model matrix turns it inside out, and its faces' winding with it
+        uint32_t part = 0;        // of its mesh
+        uint32_t wholeFirst = 0;  // the part's own indices, where a coarse copy is drawn in their place
+        int wholeCount = 0;
     };
     // The ground's key: first of all the draws, the pieces reaching highest first (a mound
     // before the flat ground under it, that before the far ground below), then near to far
@@ -146,7 +149,13 @@ private:
     /// The frame's draws in order, each marked whether `view` can see it.
     void Prepare(const RenderFrame& frame, const glm::vec3& eye, float nearClip, float pixelsAtOneMetre, const Frustum& view,
                  GlTextures& textures);
+    /// The sun's cover for this frame's view: the last one while the view stays inside it.
+    glm::mat4 ShadowCoverFor(const glm::mat4& view, const glm::mat4& projection, float distance, const Vec3& towardsSun,
+                             int size);
+    /// The casters that keep still come from the kept map, drawn again only when they
+    /// change; the rest are drawn over a copy of it.
     void DrawShadowMap(const glm::mat4& lightViewProjection);
+    void DrawCaster(const Prepared& p, uint32_t firstIndex, int indexCount);
     /// On a software renderer, hands what has been drawn so far to its drawing threads, so
     /// that they fill it in while this thread goes on with the rest: it starts on a batch
     /// only when it is flushed (or full), and the frame would otherwise wait for the swap.
@@ -245,6 +254,17 @@ private:
     unsigned emptyVao_ = 0;  // the sky's triangle needs no vertices
     unsigned blankNormal_ = 0;  // the textures' normal that bends nothing
     gl::GlShadowMap shadowMap_;
+    // Margin of the sun's cover round the view's slice: the camera moves or turns this far
+    // before the cover (and the kept map with it) is made again.
+    static constexpr float kShadowCoverMargin = 8;
+    ShadowCover shadowCover_;
+    Vec3 shadowCoverSun_{0};
+    int shadowCoverSize_ = 0;
+    glm::mat4 shadowLight_{1};
+    ShadowCasters shadowCasters_;
+    std::vector<size_t> keptCasters_, movingCasters_;  // this frame's, into prepared_
+    uint64_t keptHolds_ = 0;   // what the kept map was drawn from (0: nothing yet)
+    bool mapIsKept_ = false;   // the map is an unchanged copy of the kept map
     ShadowQuality shadowQuality_ = ShadowQuality::Low;
     bool software_ = false;  // a software renderer: the fewest shadow lookups at low, and HandOff's flushes
     GroundDetail groundDetail_ = GroundDetail::Full;
