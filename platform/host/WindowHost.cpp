@@ -206,9 +206,11 @@ bool WindowHost::OpenContext(std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // A plain framebuffer without depth: the scene renderer draws the 3D part into its
+    // own picture, with its own depth and samples, and copies it onto the screen under
+    // the overlay (a software renderer keeps a screen-sized depth buffer in memory).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
-    // A plain framebuffer: the scene renderer multisamples the 3D part itself when asked.
     window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                settings_.width, settings_.height, flags);
     if (window_) context_ = SDL_GL_CreateContext(window_);

@@ -47,6 +47,8 @@ protected:
         settings.vsync = false;
         settings.shadows = shadows;
         settings.ground = ground;
+        settings.renderScale = renderScale;
+        settings.antiAliasing = antiAliasing;
         std::string error;
         if (!window.Open(settings, error)) GTEST_SKIP() << "cannot open a window here: " << error;
         world = std::make_unique<World>();
@@ -68,6 +70,8 @@ protected:
         return s.At(int(at.x), int(at.y));
     }
 
+    float renderScale = -1;  // the window's default unless a test sets it before Open
+    std::optional<AntiAliasing> antiAliasing;
     std::unique_ptr<World> world;  // made before the window, so that it outlives it
     WindowHost window;
 };
@@ -230,6 +234,19 @@ TEST_F(RendererWindowTest, AClosedBoxShowsOnlyItsNearFacesMirroredOrNotAndAPlane
 
     s = look({-20, 1.5f, -3}, {-50, 0, 0});
     EXPECT_TRUE(yellow(PixelAt(s, {-20, 6, 0}))) << "the plane from below: " << Describe(PixelAt(s, {-20, 6, 0}));
+}
+
+// The window's screen has no depth buffer of its own: at the window's own resolution and
+// with plain edges the scene is still drawn off-screen, with depth, so the box in front
+// hides the ball behind it.
+TEST_F(RendererWindowTest, AtTheWindowsOwnResolutionWithPlainEdgesNearFacesStillHideFarOnes) {
+    renderScale = 1;
+    antiAliasing = AntiAliasing::Off;
+    Open("Faces");
+    if (IsSkipped() || HasFatalFailure()) return;  // Open skips or fails only itself
+    const Screenshot s = window.CaptureFrame(kFrame);
+    const Color middle = PixelAt(s, {0, 1.5f, -2});
+    EXPECT_TRUE(middle.r > 0.25f && middle.r > 2 * middle.b) << "the red box, not the blue ball behind it: " << Describe(middle);
 }
 
 // The blended ground of plain-coloured surfaces: each shows where the splat picture puts it

@@ -97,6 +97,12 @@ void GlSceneRenderer::SkyUniforms::Set(const SunView& sun, const CameraView& cam
 bool GlSceneRenderer::Init(std::string& error) {
     using namespace gl::shaders;
     software_ = gl::IsSoftwareRenderer();
+    // A screen without depth (as the window host opens it) gets the scene drawn off-screen
+    // at every size and setting.
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    screenDepth_ = glGetError() == GL_NO_ERROR && depthBits > 0;
     // The plainest solid and cut-out surfaces now, so that a shader this OpenGL refuses is
     // found at once; the other variants as materials first ask for them.
     if (!BuildSurface(0, error) || !BuildSurface(kCutOut, error) ||
@@ -293,7 +299,10 @@ bool GlSceneRenderer::BindOffscreen(int width, int height) {
     if (!Make(offscreen_, fxaa_ ? 0 : samples_, true, fxaa_, width, height)) {
         // This OpenGL cannot draw off-screen at this size: straight onto the screen, with
         // plain edges and at the screen's resolution, from now on.
-        Log::Info("The scene cannot be drawn off-screen here; it is drawn at the screen's resolution without edge smoothing");
+        Log::Info(screenDepth_ ? "The scene cannot be drawn off-screen here; it is drawn at the screen's resolution without edge smoothing"
+                               : "The scene cannot be drawn off-screen here; it is drawn onto a screen without depth, and may show "
+                                 "far faces through near ones");
+        offscreenRefused_ = true;
         ReleaseOffscreen();
         samples_ = 0;
         fxaa_ = false;
@@ -894,7 +903,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     // Below full scale the scene is drawn into a smaller picture, stretched onto the screen.
     const int drawnWidth = std::max(1, int(std::lround(float(width) * scale_)));
     const int drawnHeight = std::max(1, int(std::lround(float(height) * scale_)));
-    const bool offscreen = (samples_ > 0 || fxaa_ || drawnWidth != width || drawnHeight != height) &&
+    const bool offscreen = !offscreenRefused_ && (!screenDepth_ || samples_ > 0 || fxaa_ || drawnWidth != width || drawnHeight != height) &&
                            BindOffscreen(drawnWidth, drawnHeight);
     if (offscreen) state_.Viewport(0, 0, drawnWidth, drawnHeight);
     else state_.Viewport(0, 0, width, height);

@@ -281,6 +281,8 @@ private:
     Target offscreen_;  // the scene, multisampled and/or scaled
     Target resolved_;   // a multisampled scene resolved at its own size before stretching
     bool presented_ = false;  // the off-screen scene was copied onto the screen once
+    bool screenDepth_ = true;        // the screen has a depth buffer to draw the scene straight into
+    bool offscreenRefused_ = false;  // this OpenGL could not draw the scene off-screen: it is not asked again
 };
 
 }  // namespace gw
