@@ -2,8 +2,9 @@
 # The game in a window on Mesa's software renderer, as on a machine without a graphics
 # card: 1280x720 under xvfb-run, LP_NUM_THREADS=2, vsync off (groundworks --no-vsync
 # --frame-stats). The main menu runs for GW_WINDOW_SECONDS (default 10) after its first 7 s
-# (the loading cover), the first level for twice that, its first 8 s (the loading screen's
-# quick frames, the opening cut-scene and the first uploads) left out; the figures of both
+# (the loading cover), the first level for twice that, its first 19 s (the loading screen's
+# quick frames, the opening cut-scene, its fade and the first uploads) left out, so that its
+# figures are those of the driving view the level is played in; the figures of both
 # are those of their frames that drew the 3D view. Each figure
 # becomes a goal row: median frame rate and 99th percentile frame beside the same scene
 # with --msaa 4 (the 3D scene multisampled, as on a graphics card), and the level's beside
@@ -27,7 +28,9 @@ for scene in MainMenu GamePlay; do
   # The menu after its 6 s loading cover (opaque: nothing 3D is drawn under it), so that the
   # figures are the menu's own, with the site behind it.
   run=(--scene "$scene" --seconds "$(awk -v s="$seconds" 'BEGIN { print s + 7 }')" --warm-up 7)
-  [ "$scene" = GamePlay ] && run=(--scene "$scene" --seconds "$(awk -v s="$seconds" 'BEGIN { print 2 * s }')" --warm-up 8)
+  # The level from its 19th second: the driving view the player plays in, the truck at its
+  # start behind the HUD (before it, the loading screen, the opening cut-scene and its fade).
+  [ "$scene" = GamePlay ] && run=(--scene "$scene" --seconds "$(awk -v s="$seconds" 'BEGIN { print 19 + 2 * s }')" --warm-up 19)
   now="$(measure "${run[@]}")"
   old="$(measure "${run[@]}" --msaa 4)"
   [ -n "$now" ] || echo "window.sh: the $scene run printed no frame stats" >&2
@@ -36,7 +39,7 @@ for scene in MainMenu GamePlay; do
   # the time; their quick frames would flatter both.
   label="main menu (frames with the 3D view)"
   prefix=scene_
-  [ "$scene" = GamePlay ] && label="a level (the first, frames with the 3D view)"
+  [ "$scene" = GamePlay ] && label="a level (the first, its driving view)"
   row "window, $label: median frame rate" "$(field "$now" ${prefix}fps)" fps "$(field "$old" ${prefix}fps)" "4x multisampling" \
     ">= 60 fps" "f >= 60"
   row "window, $label: 99th percentile frame" "$(field "$now" ${prefix}p99_ms)" ms "$(field "$old" ${prefix}p99_ms)" \
