@@ -11,10 +11,12 @@
 #include <glm/gtx/string_cast.hpp>
 
 #include "platform/core/Core.h"
+#include "platform/host/DisplayKeys.h"
 #include "platform/host/WindowHost.h"
 #include "platform/render/Render.h"
 #include "platform/render/ShadowCasters.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace gw::test {
 namespace {
@@ -37,9 +39,9 @@ protected:
         window.Detach();
         Log::SetEcho(true);
     }
-    /// Opens the window with `shadows` (and the ground drawn as `ground` says) and loads
+    /// Opens the window with `shadows` (none: as saved) (and the ground drawn as `ground` says) and loads
     /// the fixture scene `scene`.
-    void Open(const char* scene, ShadowQuality shadows = ShadowQuality::Low,
+    void Open(const char* scene, std::optional<ShadowQuality> shadows = ShadowQuality::Low,
               const std::string& root = std::string(GW_TEST_DIR) + "/fixtures",
               std::optional<GroundDetail> ground = std::nullopt) {
         WindowSettings settings;
@@ -129,6 +131,23 @@ TEST_F(RendererWindowTest, AStillBoxsShadowGoesWithItWhenItMovesAndStaysWhereItS
         const float left = Brightness(PixelAt(s, oldShadow)), now = Brightness(PixelAt(s, newShadow));
         EXPECT_GT(left, now + 0.15f) << when << ": where the shadow was " << left << ", where it is now " << now;
         for (int i = 0; i < settle; ++i) window.Frame(kFrame);
+    }
+}
+
+// The shadow maps are made again when the quality's size changes: back at low, with
+// nothing moved, the kept map must be drawn again rather than taken as still holding the
+// box from before.
+TEST_F(RendererWindowTest, AShadowComesBackAfterTheQualityGoesHighAndBackToLow) {
+    PlayerPrefs::SetString(DisplayKeys::Shadows, "low");
+    Open("Sunlit", std::nullopt);
+    if (IsSkipped() || HasFatalFailure()) return;  // Open skips or fails only itself
+    const int settle = ShadowCasters::kSettleFrames + 5;
+    const Vec3 lit(2.2f, 0, 0), shade(-1.6f, 0, 0);
+    for (const char* quality : {"low", "high", "low"}) {
+        PlayerPrefs::SetString(DisplayKeys::Shadows, quality);
+        for (int i = 0; i < settle; ++i) window.Frame(kFrame);
+        const Screenshot s = window.CaptureFrame(kFrame);
+        EXPECT_GT(Brightness(PixelAt(s, lit)), Brightness(PixelAt(s, shade)) + 0.15f) << "at " << quality;
     }
 }
 

@@ -587,7 +587,7 @@ void GlSceneRenderer::DrawShadowMap(const glm::mat4& lightViewProjection) {
     };
     // What the kept map would hold this frame: the cover, and the casters in it that keep
     // still, drawn whole (a coarse copy depends on the camera's distance, which moves).
-    uint64_t holds = HashInto(HashInto(bits(lightViewProjection), shadowMap_.texture()), uint64_t(shadowMap_.size()));
+    uint64_t holds = HashInto(HashInto(bits(lightViewProjection), shadowMap_.made()), uint64_t(shadowMap_.size()));
     const Frustum cover(lightViewProjection);
     keptCasters_.clear();
     movingCasters_.clear();

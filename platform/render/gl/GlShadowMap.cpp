@@ -51,6 +51,7 @@ bool GlShadowMap::Make(int size) {
         return false;
     }
     size_ = size;
+    ++made_;
     return true;
 }
 

@@ -4,6 +4,8 @@
 // map starts as a copy of it and only what moves is drawn.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Math.h"
 #include "platform/render/ShadowCasters.h"
 
@@ -25,6 +27,8 @@ public:
     /// The kept map, drawn into only when what it holds changes.
     unsigned keptFramebuffer() const { return kept_.framebuffer; }
     int size() const { return size_; }
+    /// Counts the times the maps were made: kept depth from before the last is gone.
+    uint64_t made() const { return made_; }
     /// The map becomes a copy of the kept map.
     void CopyKept() const;
 
@@ -40,6 +44,7 @@ private:
     static void Release(Depth& d);
     Depth map_, kept_;
     int size_ = 0;
+    uint64_t made_ = 0;
 };
 
 }  // namespace gw::gl
