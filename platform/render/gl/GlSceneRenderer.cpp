@@ -299,9 +299,10 @@ bool GlSceneRenderer::BindOffscreen(int width, int height) {
     if (!Make(offscreen_, fxaa_ ? 0 : samples_, true, fxaa_, width, height)) {
         // This OpenGL cannot draw off-screen at this size: straight onto the screen, with
         // plain edges and at the screen's resolution, from now on.
-        Log::Info(screenDepth_ ? "The scene cannot be drawn off-screen here; it is drawn at the screen's resolution without edge smoothing"
-                               : "The scene cannot be drawn off-screen here; it is drawn onto a screen without depth, and may show "
-                                 "far faces through near ones");
+        Log::Info(screenDepth_
+                      ? "The scene cannot be drawn off-screen here; it is drawn at the screen's resolution without edge smoothing"
+                      : "The scene cannot be drawn off-screen here; it is drawn onto a screen without depth, and may show far "
+                        "faces through near ones");
         offscreenRefused_ = true;
         ReleaseOffscreen();
         samples_ = 0;
@@ -903,8 +904,8 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     // Below full scale the scene is drawn into a smaller picture, stretched onto the screen.
     const int drawnWidth = std::max(1, int(std::lround(float(width) * scale_)));
     const int drawnHeight = std::max(1, int(std::lround(float(height) * scale_)));
-    const bool offscreen = !offscreenRefused_ && (!screenDepth_ || samples_ > 0 || fxaa_ || drawnWidth != width || drawnHeight != height) &&
-                           BindOffscreen(drawnWidth, drawnHeight);
+    const bool ownPicture = !screenDepth_ || samples_ > 0 || fxaa_ || drawnWidth != width || drawnHeight != height;
+    const bool offscreen = !offscreenRefused_ && ownPicture && BindOffscreen(drawnWidth, drawnHeight);
     if (offscreen) state_.Viewport(0, 0, drawnWidth, drawnHeight);
     else state_.Viewport(0, 0, width, height);
     const Color sky = sun.inScene ? sun.horizonColor : camera.background;
