@@ -77,6 +77,27 @@ void ImGuiOverlay::DrawFps(ImDrawList& list, int width, int height, double frame
 
 bool ImGuiOverlay::HidesScreen() { return ads::Network::Instance().Snapshot().fullScreen.has_value(); }
 
+ImGuiOverlay::HiddenRows ImGuiOverlay::RowsUnderBanners(const ads::NetworkSnapshot& snap, int width, int height) {
+    HiddenRows rows;
+    // Banners stacked against an edge hide their rows together: grow each edge's band
+    // until no banner adds to it.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const ads::BannerSnapshot& b : snap.banners) {
+            if (!b.onScreen || b.xPixels > 0 || b.xPixels + b.widthPixels < width || b.heightPixels <= 0) continue;
+            const int from = std::max(b.yPixels, 0), to = std::min(b.yPixels + b.heightPixels, height);
+            if (from <= rows.top && to > rows.top) rows.top = to, grown = true;
+            if (to >= height - rows.bottom && from < height - rows.bottom) rows.bottom = height - from, grown = true;
+        }
+    }
+    rows.bottom = std::min(rows.bottom, height - rows.top);
+    return rows;
+}
+
+ImGuiOverlay::HiddenRows ImGuiOverlay::RowsUnderBanners(int width, int height) {
+    return RowsUnderBanners(ads::Network::Instance().Snapshot(), width, height);
+}
+
 void ImGuiOverlay::DrawBanners(ImDrawList& list, const ads::NetworkSnapshot& snap) {
     for (const ads::BannerSnapshot& b : snap.banners) {
         if (!b.onScreen || b.widthPixels <= 0 || b.heightPixels <= 0) continue;

@@ -53,6 +53,14 @@ public:
     void SetShowFps(bool show) { showFps_ = show; }
     /// True while a full-screen ad is up: its opaque page hides the whole game.
     static bool HidesScreen();
+    /// The rows at the top and at the bottom of a `width` x `height` screen that the
+    /// banners on it hide across its whole width (their boxes are opaque): nothing drawn
+    /// under them shows. Banners that leave part of their rows open hide none of them.
+    struct HiddenRows {
+        int top = 0, bottom = 0;
+    };
+    static HiddenRows RowsUnderBanners(const ads::NetworkSnapshot& snap, int width, int height);
+    static HiddenRows RowsUnderBanners(int width, int height);
     /// Carries out what the overlay's buttons were clicked for this frame.
     void RunActions();
     /// True when the last frame's overlay covers `point` (screen pixels): a press there

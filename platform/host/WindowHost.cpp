@@ -509,6 +509,9 @@ void WindowHost::DrawFrame(const RenderFrame& frame) {
                                world_ ? world_->realtime() : 0.0);
     overlay_->Draw(background, w, h, frameSeconds_);
     ImGui::Render();
+    // What is under the banners never shows: the scene is drawn in the rows between them.
+    const ImGuiOverlay::HiddenRows underBanners = ImGuiOverlay::RowsUnderBanners(w, h);
+    scene_->SetHiddenRows(underBanners.top, underBanners.bottom);
     static const RenderFrame kNothing;
     scene_->Draw(hidden ? kNothing : frame, w, h, *textures_);
     sceneDrawn_ = !hidden && !frame.cameras.empty();

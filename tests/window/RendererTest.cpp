@@ -3,6 +3,8 @@
 // window.xvfb (Mesa's software OpenGL); without a display every test says why it skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -16,6 +18,9 @@
 #include "platform/render/Render.h"
 #include "platform/render/ShadowCasters.h"
 #include "platform/scene/Scene.h"
+#include "platform/sdk/ads/BannerView.h"
+#include "platform/sdk/ads/Network.h"
+#include "platform/sdk/SdkSystem.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace gw::test {
@@ -54,6 +59,7 @@ protected:
         std::string error;
         if (!window.Open(settings, error)) GTEST_SKIP() << "cannot open a window here: " << error;
         world = std::make_unique<World>();
+        world->System<SdkSystem>();  // for the banners' tests
         Assets::SetRoot(root);
         const LoadResult loaded = SceneManager::LoadSceneNow(*world, scene);
         ASSERT_TRUE(loaded.ok) << loaded.error;
@@ -111,6 +117,62 @@ INSTANTIATE_TEST_SUITE_P(Qualities, SunlitGround,
                          ::testing::Values(ShadowCase{ShadowQuality::Off, false}, ShadowCase{ShadowQuality::Low, true},
                                            ShadowCase{ShadowQuality::High, true}),
                          QualityName);
+
+// The scene is not drawn under a banner across the whole screen, and nothing else shows
+// the difference: beside the banner every pixel is as it was before it came, right up to
+// its edge, whichever edge it is on and however the scene reaches the screen.
+struct BannerCase {
+    const char* name;
+    ads::AdPosition position;
+    float scale;
+    std::optional<AntiAliasing> antiAliasing;
+};
+
+class UnderABanner : public RendererWindowTest, public ::testing::WithParamInterface<BannerCase> {};
+
+TEST_P(UnderABanner, TheSceneBesideItIsAsWithoutIt) {
+    renderScale = GetParam().scale;
+    antiAliasing = GetParam().antiAliasing;
+    Open("Sunlit");
+    if (IsSkipped() || HasFatalFailure()) return;  // Open skips or fails only itself
+    ads::Network::Instance().Initialize([](const auto&) {});
+    for (int i = 0; i < 40; ++i) window.Frame(kFrame);  // the box's shadow settled in the kept map
+    const Screenshot before = window.CaptureFrame(kFrame);
+    auto banner = ads::BannerView::Create("ca-app-pub-3940256099942544/6300978111",
+                                          ads::AdSize::CurrentOrientationAnchoredAdaptive(ads::AdSize::FullWidth),
+                                          GetParam().position);
+    banner->LoadAd(ads::AdRequest{});
+    for (int i = 0; i < 120 && !banner->IsOnScreen(); ++i) window.Frame(kFrame);
+    ASSERT_TRUE(banner->IsOnScreen());
+    const Screenshot after = window.CaptureFrame(kFrame);
+    const ads::BannerSnapshot b = ads::Network::Instance().Snapshot().banners.at(0);
+    ASSERT_EQ(b.widthPixels, after.width) << "across the whole window";
+    ASSERT_GT(b.heightPixels, 0);
+    // (Its outline's outer half-pixel falls on the row next to it.)
+    int differing = 0, firstRow = -1;
+    for (int y = 0; y < after.height; ++y) {
+        if (y >= b.yPixels - 1 && y <= b.yPixels + b.heightPixels) continue;
+        for (int x = 0; x < after.width; ++x) {
+            const Color p = before.At(x, y), q = after.At(x, y);
+            if (std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 2.5f / 255) {
+                if (firstRow < 0) firstRow = y;
+                ++differing;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0) << "pixels beside the banner (rows " << b.yPixels << ".." << b.yPixels + b.heightPixels
+                            << ") changed, the first in row " << firstRow;
+    const Color fill = after.At(8, b.yPixels + b.heightPixels / 2);
+    EXPECT_NEAR(fill.r, 246 / 255.0f, 0.02f) << "the banner is drawn over its rows: " << Describe(fill);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, UnderABanner,
+    ::testing::Values(BannerCase{"TopStretched", ads::AdPosition::Top, 0.75f, AntiAliasing::Off},
+                      BannerCase{"BottomStretched", ads::AdPosition::Bottom, 0.75f, AntiAliasing::Off},
+                      BannerCase{"TopSmoothedStretched", ads::AdPosition::Top, 0.6f, AntiAliasing::Fxaa},
+                      BannerCase{"BottomFullScale", ads::AdPosition::Bottom, 1.0f, AntiAliasing::Off}),
+    [](const ::testing::TestParamInfo<BannerCase>& info) { return std::string(info.param.name); });
 
 // A caster that keeps still is drawn into the kept shadow map once and copied from it
 // each frame after: once it moves, its shadow must go with it at once, not stay behind

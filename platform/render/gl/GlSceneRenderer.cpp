@@ -314,6 +314,27 @@ bool GlSceneRenderer::BindOffscreen(int width, int height) {
     return true;
 }
 
+GlSceneRenderer::ShownRows GlSceneRenderer::ShownRowsFor(int height, int drawnHeight) const {
+    ShownRows r;
+    r.from = std::clamp(hiddenBottom_, 0, height);
+    r.to = std::clamp(height - hiddenTop_, r.from, height);
+    r.all = r.from == 0 && r.to == height;
+    // A few rows more either side of the picture's: the stretch's filtering and the edge
+    // smoothing read beyond the rows they write.
+    constexpr int kMargin = 4;
+    const float perRow = float(drawnHeight) / float(std::max(height, 1));
+    r.pictureFrom = std::max(0, int(std::floor(float(r.from) * perRow)) - kMargin);
+    r.pictureTo = std::clamp(int(std::ceil(float(r.to) * perRow)) + kMargin, r.pictureFrom, drawnHeight);
+    return r;
+}
+
+void GlSceneRenderer::ScissorToShown(bool picture) {
+    if (shown_.all) return;
+    state_.Set(gl::GlState::kScissor, true);
+    if (picture) glScissor(0, shown_.pictureFrom, shownPictureWidth_, shown_.pictureTo - shown_.pictureFrom);
+    else glScissor(0, shown_.from, shownWidth_, shown_.to - shown_.from);
+}
+
 void GlSceneRenderer::Present(int width, int height) {
     const int w = offscreen_.width, h = offscreen_.height;
     const bool scaled = w != width || h != height;
@@ -326,6 +347,7 @@ void GlSceneRenderer::Present(int width, int height) {
         const bool apart = scaled && Make(resolved_, 0, false, false, w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, apart ? resolved_.framebuffer : 0);
         glViewport(0, 0, apart ? w : width, apart ? h : height);
+        ScissorToShown(apart);
         glUseProgram(fxaaProgram_.id());
         glUniform2f(uFxaaTexel_, 1.0f / float(w), 1.0f / float(h));
         glActiveTexture(GL_TEXTURE0 + kBaseUnit);
@@ -345,11 +367,13 @@ void GlSceneRenderer::Present(int width, int height) {
         // A multisampled picture is resolved only at its own size: into a plain one first.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.framebuffer);
+        ScissorToShown(true);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         from = resolved_.framebuffer;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    ScissorToShown(false);  // the blit keeps to the scissor too
     glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
     // An older OpenGL may refuse to resolve or stretch into a screen of another pixel
     // format: the scene straight onto the screen from the next frame on, then.
@@ -655,8 +679,10 @@ void GlSceneRenderer::LeaveOutHidden(const glm::mat4& view, const glm::mat4& pro
     // Last frame's answers hold for this one only if the view has barely moved since.
     const glm::mat4 toWorld = glm::inverse(view);
     const glm::vec3 eye(toWorld[3]), forward(toWorld[2]);
+    // (What a banner hid may show once it is gone.)
     const bool steady = glm::distance(eye, lastEye_) < 1.5f && glm::dot(forward, lastForward_) > 0.985f &&
-                        std::abs(projection[1][1] - lastZoom_) < 0.05f * std::abs(lastZoom_);
+                        std::abs(projection[1][1] - lastZoom_) < 0.05f * std::abs(lastZoom_) && shown_ == lastShown_;
+    lastShown_ = shown_;
     lastEye_ = eye;
     lastForward_ = forward;
     lastZoom_ = projection[1][1];
@@ -868,6 +894,12 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     }
     const CameraView& camera = frame.cameras.back();
     const SunView& sun = frame.sun;
+    // Below full scale the scene is drawn into a smaller picture, stretched onto the screen.
+    const int drawnWidth = std::max(1, int(std::lround(float(width) * scale_)));
+    const int drawnHeight = std::max(1, int(std::lround(float(height) * scale_)));
+    shown_ = ShownRowsFor(height, drawnHeight);
+    shownWidth_ = width;
+    shownPictureWidth_ = drawnWidth;
 
     // The frame's projection was made for the engine's idea of the screen; make it again
     // for the framebuffer only when the two disagree (a resize not yet seen by the game).
@@ -901,16 +933,15 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     }
 
     state_.BindFramebuffer(0);
-    // Below full scale the scene is drawn into a smaller picture, stretched onto the screen.
-    const int drawnWidth = std::max(1, int(std::lround(float(width) * scale_)));
-    const int drawnHeight = std::max(1, int(std::lround(float(height) * scale_)));
     const bool ownPicture = !screenDepth_ || samples_ > 0 || fxaa_ || drawnWidth != width || drawnHeight != height;
     const bool offscreen = !offscreenRefused_ && ownPicture && BindOffscreen(drawnWidth, drawnHeight);
     if (offscreen) state_.Viewport(0, 0, drawnWidth, drawnHeight);
     else state_.Viewport(0, 0, width, height);
     const Color sky = sun.inScene ? sun.horizonColor : camera.background;
     glClearColor(sky.r, sky.g, sky.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // whole: a scissored clear would be drawn
+    // Nothing under the banners shows: the scene is drawn in the rows between them.
+    ScissorToShown(offscreen);
 
     const float texel = shadows ? 1.0f / float(shadow.size) : 0.0f;
     const float perMetre = glm::length(glm::vec3(lightViewProjection[0][0], lightViewProjection[1][0], lightViewProjection[2][0]));
@@ -964,6 +995,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     HandOff();
     if (offscreen) Present(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    state_.Set(gl::GlState::kScissor, false);
     state_.Forget();
 }
 

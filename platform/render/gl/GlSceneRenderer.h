@@ -72,6 +72,10 @@ public:
     static constexpr float kMinScale = 0.25f;
     void SetShadowQuality(ShadowQuality quality) { shadowQuality_ = quality; }
     ShadowQuality shadowQuality() const { return shadowQuality_; }
+    /// Rows at the top and at the bottom of the screen that something opaque drawn over
+    /// the scene hides across the screen's whole width (a banner): from the next Draw on,
+    /// the scene is not drawn there.
+    void SetHiddenRows(int top, int bottom) { hiddenTop_ = std::max(top, 0), hiddenBottom_ = std::max(bottom, 0); }
     void SetGroundDetail(GroundDetail detail) { groundDetail_ = detail; }
     GroundDetail groundDetail() const { return groundDetail_; }
     /// Draw calls of the last frame (shadow map and scene); what lies wholly outside the
@@ -239,6 +243,19 @@ private:
     };
     std::unordered_map<const GameObject*, HiddenTest> hiddenTests_;
     uint64_t hiddenFrame_ = 0;
+    // The screen's rows the scene is drawn in, bottom up, [from, to): all but those hidden
+    // under banners; on the scene's own picture, the rows stretched onto them (and a few
+    // either side).
+    struct ShownRows {
+        int from = 0, to = 0, pictureFrom = 0, pictureTo = 0;
+        bool all = true;
+        bool operator==(const ShownRows&) const = default;
+    };
+    ShownRows ShownRowsFor(int height, int drawnHeight) const;
+    void ScissorToShown(bool picture);
+    int hiddenTop_ = 0, hiddenBottom_ = 0;
+    ShownRows shown_, lastShown_;  // this frame's, and the last frame's for its hidden tests
+    int shownWidth_ = 0, shownPictureWidth_ = 0;
     glm::vec3 lastEye_{0}, lastForward_{0};
     float lastZoom_ = 0;
     int hiddenDraws_ = 0;
