@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtx/string_cast.hpp>
 
 #include "platform/core/Core.h"
@@ -173,6 +175,48 @@ INSTANTIATE_TEST_SUITE_P(
                       BannerCase{"TopSmoothedStretched", ads::AdPosition::Top, 0.6f, AntiAliasing::Fxaa},
                       BannerCase{"BottomFullScale", ads::AdPosition::Bottom, 1.0f, AntiAliasing::Off}),
     [](const ::testing::TestParamInfo<BannerCase>& info) { return std::string(info.param.name); });
+
+// A detailed caster small in the shadow map casts its coarse copy, kept still or moving:
+// its shadow is there all the same, where the ball's would fall.
+// A ball of 12,288 faces a metre across: the primitive's are too few to have a coarse copy.
+std::shared_ptr<Mesh> DenseBall() {
+    auto mesh = std::make_shared<Mesh>();
+    constexpr int kAround = 96, kRings = 64;
+    for (int r = 0; r <= kRings; ++r)
+        for (int a = 0; a <= kAround; ++a) {
+            const float polar = glm::pi<float>() * float(r) / kRings, azimuth = glm::two_pi<float>() * float(a) / kAround;
+            const Vec3 n(std::sin(polar) * std::cos(azimuth), std::cos(polar), std::sin(polar) * std::sin(azimuth));
+            mesh->positions.push_back(n * 0.5f);
+            mesh->normals.push_back(n);
+            mesh->uvs.emplace_back(float(a) / kAround, float(r) / kRings);
+        }
+    for (int r = 0; r < kRings; ++r)
+        for (int a = 0; a < kAround; ++a) {
+            const uint32_t i = uint32_t(r * (kAround + 1) + a), below = i + kAround + 1;
+            mesh->indices.insert(mesh->indices.end(), {i, i + 1, below, i + 1, below + 1, below});
+        }
+    std::tie(mesh->boundsMin, mesh->boundsMax) = BoundsOf(mesh->positions);
+    return mesh;
+}
+
+TEST_F(RendererWindowTest, ASmallDetailedBallCastsItsShadowStillAndMoving) {
+    Mesh::Register("DenseBall", DenseBall());  // the fixture's ball
+    Open("Ball");
+    if (IsSkipped() || HasFatalFailure()) return;  // Open skips or fails only itself
+    const auto shadowed = [&](const Screenshot& s, float x) {
+        const float lit = Brightness(PixelAt(s, Vec3(x + 1.2f, 0, 0)));
+        const float shade = Brightness(PixelAt(s, Vec3(x - 0.5f, 0, 0)));
+        return lit > shade + 0.15f;
+    };
+    Screenshot s = window.CaptureFrame(kFrame);
+    EXPECT_TRUE(shadowed(s, 0)) << "moving (not yet settled)";
+    for (int i = 0; i < 40; ++i) window.Frame(kFrame);
+    s = window.CaptureFrame(kFrame);
+    EXPECT_TRUE(shadowed(s, 0)) << "kept still";
+    world->Find("Ball")->transform().SetPosition({2, 0.4f, 0});
+    s = window.CaptureFrame(kFrame);
+    EXPECT_TRUE(shadowed(s, 2)) << "moved";
+}
 
 // A caster that keeps still is drawn into the kept shadow map once and copied from it
 // each frame after: once it moves, its shadow must go with it at once, not stay behind

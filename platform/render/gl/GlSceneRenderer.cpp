@@ -507,10 +507,15 @@ void GlSceneRenderer::Prepare(const RenderFrame& frame, const glm::vec3& eye, fl
             p.wholeFirst = p.firstIndex;
             p.wholeCount = p.indexCount;
             p.material = MaterialOf(d, part);
-            // Drawn small: its coarse copy, in the colour passes and the shadow alike.
-            if (small && part < gpu.lodParts.size() && !GlGround::Draws(p.material)) {
-                p.firstIndex = gpu.lodParts[part].firstIndex;
-                p.indexCount = int(gpu.lodParts[part].indexCount);
+            p.across = across;
+            if (part < gpu.lodParts.size() && !GlGround::Draws(p.material)) {
+                p.coarseFirst = gpu.lodParts[part].firstIndex;
+                p.coarseCount = int(gpu.lodParts[part].indexCount);
+            }
+            // Drawn small: its coarse copy.
+            if (small && p.coarseCount > 0) {
+                p.firstIndex = p.coarseFirst;
+                p.indexCount = p.coarseCount;
             }
             p.color = p.material ? d.color * p.material->color : d.color;
             if (p.color.a <= 0.0f || p.indexCount <= 0) {
@@ -588,7 +593,7 @@ glm::mat4 GlSceneRenderer::ShadowCoverFor(const glm::mat4& view, const glm::mat4
     return shadowLight_;
 }
 
-void GlSceneRenderer::DrawCaster(const Prepared& p, uint32_t firstIndex, int indexCount) {
+void GlSceneRenderer::DrawCaster(const Prepared& p) {
     if (Skinned(p)) {
         state_.UseProgram(skinnedDepth_.id());
         glUniformMatrix4fv(uSkinnedDepthJoints_, GLsizei(p.draw->joints.size()), GL_FALSE, &p.draw->joints[0][0][0]);
@@ -599,7 +604,8 @@ void GlSceneRenderer::DrawCaster(const Prepared& p, uint32_t firstIndex, int ind
     }
     Cull(p);
     state_.BindVertexArray(p.mesh->vao);
-    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(firstIndex) * sizeof(uint32_t)));
+    glDrawElements(GL_TRIANGLES, p.casterCount, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(size_t(p.casterFirst) * sizeof(uint32_t)));
     ++drawCalls_;
 }
 
@@ -611,18 +617,29 @@ void GlSceneRenderer::DrawShadowMap(const glm::mat4& lightViewProjection) {
         return h;
     };
     // What the kept map would hold this frame: the cover, and the casters in it that keep
-    // still, drawn whole (a coarse copy depends on the camera's distance, which moves).
+    // still, each drawn as its size in the map says (not as the camera's distance does,
+    // which moves).
     uint64_t holds = HashInto(HashInto(bits(lightViewProjection), shadowMap_.made()), uint64_t(shadowMap_.size()));
     const Frustum cover(lightViewProjection);
+    // A caster small in the map casts its coarse copy: the map's texels, not the camera's
+    // distance, say how much of its shape shows in its shadow, so the choice stays put.
+    const float texelsPerMetre =
+        glm::length(glm::vec3(lightViewProjection[0][0], lightViewProjection[1][0], lightViewProjection[2][0])) * 0.5f *
+        float(shadowMap_.size());
     keptCasters_.clear();
     movingCasters_.clear();
     for (size_t k = 0; k < prepared_.size(); ++k) {
-        const Prepared& p = prepared_[k];
+        Prepared& p = prepared_[k];
         if (!p.draw->castShadows || PassOf(p.key) == DrawPass::SeeThrough) continue;
-        const uint64_t shape = HashInto(HashInto(p.mesh->serial, p.wholeFirst), uint64_t(p.wholeCount));
+        const bool coarse = p.coarseCount > 0 && p.across * texelsPerMetre < kLodPixels;
+        p.casterFirst = coarse ? p.coarseFirst : p.wholeFirst;
+        p.casterCount = coarse ? p.coarseCount : p.wholeCount;
+        const uint64_t shape = HashInto(HashInto(p.mesh->serial, p.casterFirst), uint64_t(p.casterCount));
         const bool still = p.draw->object && shadowCasters_.Settled(p.draw->object, p.part, shape, p.draw->model, p.anywhere);
         if (!p.anywhere && !cover.Sees(p.box)) continue;
         if (!still) {
+            // Drawn afresh each frame, it may as well cast what the camera draws of it.
+            if (p.coarseCount > 0 && p.firstIndex == p.coarseFirst) p.casterFirst = p.coarseFirst, p.casterCount = p.coarseCount;
             movingCasters_.push_back(k);
             continue;
         }
@@ -644,14 +661,14 @@ void GlSceneRenderer::DrawShadowMap(const glm::mat4& lightViewProjection) {
         state_.BindFramebuffer(shadowMap_.keptFramebuffer());
         state_.Viewport(0, 0, shadowMap_.size(), shadowMap_.size());
         glClear(GL_DEPTH_BUFFER_BIT);
-        for (size_t k : keptCasters_) DrawCaster(prepared_[k], prepared_[k].wholeFirst, prepared_[k].wholeCount);
+        for (size_t k : keptCasters_) DrawCaster(prepared_[k]);
         keptHolds_ = holds;
     }
     state_.BindFramebuffer(shadowMap_.framebuffer());
     state_.Viewport(0, 0, shadowMap_.size(), shadowMap_.size());
     // Unchanged since last frame when nothing moved then or now.
     if (redraw || !mapIsKept_ || !movingCasters_.empty()) shadowMap_.CopyKept();
-    for (size_t k : movingCasters_) DrawCaster(prepared_[k], prepared_[k].firstIndex, prepared_[k].indexCount);
+    for (size_t k : movingCasters_) DrawCaster(prepared_[k]);
     mapIsKept_ = movingCasters_.empty();
     state_.Set(gl::GlState::kCullFace, false);
     state_.Set(gl::GlState::kPolygonOffset, false);

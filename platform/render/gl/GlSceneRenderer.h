@@ -98,7 +98,8 @@ private:
         std::vector<Mesh::Part> lodParts;  // each part's coarse copy (MeshLod), after the mesh's indices; none: no copy
     };
     // A mesh of this many indices or more gets a coarse copy of kLodCells a side, drawn
-    // when its box is less than kLodPixels across on the picture.
+    // when its box is less than kLodPixels across on the picture, and cast into the shadow
+    // map when it is less than that many of the map's texels across.
     static constexpr int kLodMinIndices = 300, kLodCells = 24;
     static constexpr float kLodPixels = 40;
     // One draw, with what it binds, ready to sort.
@@ -125,6 +126,11 @@ private:
         uint32_t part = 0;        // of its mesh
         uint32_t wholeFirst = 0;  // the part's own indices, where a coarse copy is drawn in their place
         int wholeCount = 0;
+        uint32_t coarseFirst = 0;  // the part's coarse copy, drawn or not; none when its count is 0
+        int coarseCount = 0;
+        float across = 0;  // metres across its mesh's box
+        uint32_t casterFirst = 0;  // what it casts into the shadow map (DrawShadowMap)
+        int casterCount = 0;
     };
     // The ground's key: first of all the draws, the pieces reaching highest first (a mound
     // before the flat ground under it, that before the far ground below), then near to far
@@ -159,7 +165,7 @@ private:
     /// The casters that keep still come from the kept map, drawn again only when they
     /// change; the rest are drawn over a copy of it.
     void DrawShadowMap(const glm::mat4& lightViewProjection);
-    void DrawCaster(const Prepared& p, uint32_t firstIndex, int indexCount);
+    void DrawCaster(const Prepared& p);  // its casterFirst, casterCount
     /// On a software renderer, hands what has been drawn so far to its drawing threads, so
     /// that they fill it in while this thread goes on with the rest: it starts on a batch
     /// only when it is flushed (or full), and the frame would otherwise wait for the swap.
