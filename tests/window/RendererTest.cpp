@@ -176,8 +176,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BannerCase{"BottomFullScale", ads::AdPosition::Bottom, 1.0f, AntiAliasing::Off}),
     [](const ::testing::TestParamInfo<BannerCase>& info) { return std::string(info.param.name); });
 
-// A detailed caster small in the shadow map casts its coarse copy, kept still or moving:
-// its shadow is there all the same, where the ball's would fall.
 // A ball of 12,288 faces a metre across: the primitive's are too few to have a coarse copy.
 std::shared_ptr<Mesh> DenseBall() {
     auto mesh = std::make_shared<Mesh>();
@@ -199,6 +197,8 @@ std::shared_ptr<Mesh> DenseBall() {
     return mesh;
 }
 
+// A detailed caster small in the shadow map casts its coarse copy, kept still or moving:
+// its shadow is there all the same, where the ball's would fall.
 TEST_F(RendererWindowTest, ASmallDetailedBallCastsItsShadowStillAndMoving) {
     Mesh::Register("DenseBall", DenseBall());  // the fixture's ball
     Open("Ball");
