@@ -164,9 +164,12 @@ bool ImGuiCanvas::Draw(World* world, const std::vector<TextureDraw>& immediate, 
         }
     if (hidden) list.AddCallback([](const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }, nullptr);
     bool blending = !hidden;
+    veil_ = {};
     for (size_t i = firstNode; i < nodes.size(); ++i) {
         const GameObject& o = *nodes[i].object;
-        DrawImage(list, o, nodes[i].screen, StateOf(o, nodes[i].screen, hovered));
+        // The first thing drawn, over the whole screen and see-through: the scene renderer's.
+        if (hidden || list.VtxBuffer.Size > 0 || veil_.texture || !TakeVeil(o, nodes[i].screen, screen))
+            DrawImage(list, o, nodes[i].screen, StateOf(o, nodes[i].screen, hovered));
         if (!blending) {
             list.AddCallback(ImDrawCallback_ResetRenderState, nullptr);  // blending on again
             blending = true;
@@ -193,6 +196,23 @@ bool ImGuiCanvas::HidesScreen(const GameObject& object, const Rect& r, const Rec
     GlTextures::Look look;
     if (sprite && sprite->texture) textures_.Get(sprite->texture, GlTextures::Edges::Clamp, &look);
     return look.opaque;
+}
+
+bool ImGuiCanvas::TakeVeil(const GameObject& object, const Rect& r, const Rect& screen) {
+    const Image* image = object.GetComponent<Image>();
+    if (!image || !image->isActiveAndEnabled() || image->color.a <= 0 || image->fillAmount < 1) return false;
+    if (IsControl(object) || !CoversAll(r, screen)) return false;
+    const auto sprite = image->sprite.Lock();
+    GlTextures::Look pixels;
+    const unsigned texture = sprite && sprite->texture ? textures_.Get(sprite->texture, GlTextures::Edges::Clamp, &pixels) : 0;
+    // As DrawImage would draw it: a picture of one colour as that colour, plain.
+    const bool plain = !texture || pixels.oneColour;
+    const ImVec4 c = ImGui::ColorConvertU32ToFloat4(ToImColor(plain ? image->color * pixels.colour : image->color));
+    veil_.texture = plain ? textures_.Blank(GlTextures::Space::AsStored) : texture;
+    veil_.uv0 = {(screen.x - r.x) / r.width, (screen.y - r.y) / r.height};
+    veil_.uv1 = {(screen.xMax() - r.x) / r.width, (screen.yMax() - r.y) / r.height};
+    veil_.colour = {c.x, c.y, c.z, c.w};
+    return true;
 }
 
 bool ImGuiCanvas::HidesScreen(const TextureDraw& d, const Rect& screen) {

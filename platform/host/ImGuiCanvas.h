@@ -11,7 +11,9 @@
 // stick until it is let go); the immediate-mode texture draws with their
 // material's colour, offset and tiling. What lies under the last widget or draw that
 // hides the whole screen (an opaque image over all of it) is left out, and that one is
-// drawn without blending.
+// drawn without blending. A see-through image over the whole screen under every other
+// widget is handed to the scene renderer instead (veil()), to be laid over the scene's
+// picture before it is stretched onto the screen.
 // Leaves out: sliced and tiled images, rich text, overflow settings (texts wrap and may
 // run past their rectangle's bottom), moving the caret or selecting inside a field,
 // vertical or right-to-left sliders, masks, canvas groups.
@@ -27,6 +29,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/Rect.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/gl/GlSceneRenderer.h"
 #include "platform/host/UiSkin.h"
 
 struct ImDrawList;
@@ -48,6 +51,10 @@ public:
     /// nothing drawn before them (the 3D scene) would show.
     bool Draw(World* world, const std::vector<TextureDraw>& immediate, ImDrawList& list, const Rect& screen,
               double realNow);
+    /// The see-through image over the whole screen under every other widget of the last
+    /// Draw (a menu's tint), left for the scene renderer to lay over the scene's own,
+    /// smaller picture; none (texture 0) when there was none or something hid the screen.
+    const GlSceneRenderer::Veil& veil() const { return veil_; }
 
     // Pointers at screen pixels (top-left origin), called between frames. The host also
     // hands the same presses and releases to UiInput, which delivers clicks and holds.
@@ -84,6 +91,9 @@ private:
     /// True when the image of the widget at `r` covers `screen` opaquely.
     bool HidesScreen(const GameObject& object, const Rect& r, const Rect& screen);
     bool HidesScreen(const TextureDraw& draw, const Rect& screen);
+    /// Takes the image of the widget at `r` as the frame's veil when it is one: a plain,
+    /// see-through picture over all of `screen` that nobody works.
+    bool TakeVeil(const GameObject& object, const Rect& r, const Rect& screen);
     void DrawImage(ImDrawList& list, const GameObject& object, const Rect& r, skin::State state);
     void DrawImmediate(ImDrawList& list, const TextureDraw& draw);
     void DrawSlider(ImDrawList& list, const GameObject& object, const Rect& r);
@@ -96,6 +106,7 @@ private:
 
     GlTextures& textures_;
     const ImGuiFonts& fonts_;
+    GlSceneRenderer::Veil veil_;
     std::map<int, Press> presses_;
     std::map<int, std::weak_ptr<GameObject>> sliders_;  // pointer -> slider it drags
     std::map<int, Vec2> looks_;                         // pointer -> last point of a look drag

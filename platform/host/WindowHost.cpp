@@ -504,14 +504,19 @@ void WindowHost::DrawFrame(const RenderFrame& frame) {
     // whole screen (a full-screen ad, a loading screen), the 3D scene under it is not drawn.
     ImDrawList& background = *ImGui::GetBackgroundDrawList();
     bool hidden = ImGuiOverlay::HidesScreen();
-    if (!hidden)
+    GlSceneRenderer::Veil veil;
+    if (!hidden) {
         hidden = canvas_->Draw(world_, frame.overlay, background, Rect(0, 0, float(w), float(h)),
                                world_ ? world_->realtime() : 0.0);
+        if (!hidden) veil = canvas_->veil();
+    }
     overlay_->Draw(background, w, h, frameSeconds_);
     ImGui::Render();
     // What is under the banners never shows: the scene is drawn in the rows between them.
     const ImGuiOverlay::HiddenRows underBanners = ImGuiOverlay::RowsUnderBanners(w, h);
     scene_->SetHiddenRows(underBanners.top, underBanners.bottom);
+    // A tint over the whole screen under the widgets is laid over the scene's own picture.
+    scene_->SetVeil(veil);
     static const RenderFrame kNothing;
     scene_->Draw(hidden ? kNothing : frame, w, h, *textures_);
     sceneDrawn_ = !hidden && !frame.cameras.empty();

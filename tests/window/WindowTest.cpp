@@ -229,6 +229,73 @@ TEST_F(WindowTest, AWidgetOverTheWholeScreenHidesTheSceneOnlyWhenOpaque) {
     EXPECT_TRUE(Near(At(s, Vec2(1280 * 0.9f, 720 * 0.12f)), kSky)) << Describe(At(s, Vec2(1280 * 0.9f, 720 * 0.12f)));
 }
 
+// A see-through picture over the whole screen under every other widget (a menu's tint) is
+// laid over the scene's own picture by the scene renderer, before the picture is stretched
+// onto the screen. The screen must look as when the widgets draw it over the stretched
+// picture, which they still do when anything is drawn before it (here a dot on a canvas
+// underneath): stretched, smoothed, at full scale, and with no scene at all.
+TEST_F(WindowTest, ASeeThroughPictureOverTheWholeScreenLooksAsWhenTheWidgetsDrawIt) {
+    GameObject& cover = Object("Canvas/Cover");
+    Image& image = *cover.GetComponent<Image>();
+    image.sprite = Sprite::Find("gradient:#ff8000:#00ffff");
+    image.color = Color(1, 1, 1, 0.4f);
+    cover.SetActive(true);
+    // The dot's canvas draws first: with it, the picture is the widgets' to draw.
+    GameObject& under = world->CreateObject("Under");
+    under.AddComponent<Canvas>().sortingOrder = -1;
+    GameObject& dot = world->CreateObject("Dot", &under.transform());
+    auto& place = dot.AddComponent<RectTransform>();
+    place.anchorMin = place.anchorMax = place.pivot = Vec2(0);
+    place.sizeDelta = Vec2(2);
+    dot.AddComponent<Image>().color = Color(0, 0, 0, 1);
+    const Rect dotRect = ScreenRectOf("Under/Dot");
+    struct Case {
+        const char* what;
+        float scale;
+        AntiAliasing aa;
+        bool camera;
+    };
+    for (const Case c : {Case{"stretched", 0.75f, AntiAliasing::Off, true}, Case{"smoothed", 0.75f, AntiAliasing::Fxaa, true},
+                         Case{"full scale", 1.0f, AntiAliasing::Off, true}, Case{"no scene", 0.75f, AntiAliasing::Off, false}}) {
+        SCOPED_TRACE(c.what);
+        window.Detach();
+        WindowSettings settings;
+        settings.audio = false;
+        settings.vsync = false;
+        settings.renderScale = c.scale;
+        settings.antiAliasing = c.aa;
+        std::string error;
+        ASSERT_TRUE(window.Open(settings, error)) << error;
+        window.Attach(*world);
+        Object("Camera").SetActive(c.camera);
+        under.SetActive(true);
+        Frames(2);
+        const Screenshot byWidgets = Shot();
+        under.SetActive(false);
+        Frames(2);
+        const Screenshot byScene = Shot();
+        ASSERT_EQ(byScene.width, byWidgets.width);
+        int differ = 0, worst = 0;
+        for (int y = 0; y < byScene.height; ++y)
+            for (int x = 0; x < byScene.width; ++x) {
+                if (dotRect.Contains(Vec2(float(x) + 0.5f, float(y) + 0.5f))) continue;
+                for (int k = 0; k < 3; ++k) {
+                    const size_t i = (size_t(y) * size_t(byScene.width) + size_t(x)) * 4 + size_t(k);
+                    const int d = std::abs(int(byScene.rgba[i]) - int(byWidgets.rgba[i]));
+                    worst = std::max(worst, d);
+                    differ += d > 3;
+                }
+            }
+        EXPECT_LE(worst, 6) << "the tint drawn under the stretch shows";
+        EXPECT_LE(differ, byScene.width * byScene.height / 1000) << "channels more than 3 of 255 apart";
+        // The tint itself: orange at the top, cyan at the bottom, over the sky or black.
+        const Color top = At(byScene, Vec2(640, 20)), bottom = At(byScene, Vec2(640, 700));
+        EXPECT_GT(top.r, bottom.r + 0.2f) << Describe(top) << " over " << Describe(bottom);
+        EXPECT_GT(bottom.g, top.g + 0.1f) << Describe(top) << " over " << Describe(bottom);
+    }
+    Object("Camera").SetActive(true);
+}
+
 // A picture drawn much smaller than it is shows its smaller copies: a fine red and blue
 // checker at a tenth of its size is their average, purple, with no level left out.
 TEST_F(WindowTest, APictureDrawnSmallShowsTheAverageOfItsPixels) {

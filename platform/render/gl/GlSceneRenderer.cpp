@@ -111,8 +111,14 @@ bool GlSceneRenderer::Init(std::string& error) {
         !boxes_.Build("hidden test", kDepthVertex, kDepthFragment, error) ||
         !depth_.Build("shadow", kDepthVertex, kDepthFragment, error) ||
         !particles_.Build("particle", kParticleVertex, WithCommon(kParticleFragment), error) ||
-        !fxaaProgram_.Build("edge smoothing", kFxaaVertex, kFxaaFragment, error))
+        !fxaaProgram_.Build("edge smoothing", kFxaaVertex, kFxaaFragment, error) ||
+        !veilProgram_.Build("veil", kVeilVertex, kVeilFragment, error))
         return false;
+    uVeilUv0_ = veilProgram_.Uniform("uUv0");
+    uVeilUv1_ = veilProgram_.Uniform("uUv1");
+    uVeilColour_ = veilProgram_.Uniform("uColour");
+    glUseProgram(veilProgram_.id());
+    glUniform1i(veilProgram_.Uniform("uPicture"), kBaseUnit);
     uFxaaTexel_ = fxaaProgram_.Uniform("uTexel");
     glUseProgram(fxaaProgram_.id());
     glUniform1i(fxaaProgram_.Uniform("uScene"), kBaseUnit);
@@ -358,6 +364,7 @@ void GlSceneRenderer::Present(int width, int height) {
         glBindVertexArray(0);
         glBindTexture(GL_TEXTURE_2D, 0);
         glUseProgram(0);
+        DrawVeil();  // over the smoothed picture, or the screen
         if (!apart) {
             presented_ = true;
             return;
@@ -369,12 +376,22 @@ void GlSceneRenderer::Present(int width, int height) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.framebuffer);
         ScissorToShown(true);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glViewport(0, 0, w, h);
+        DrawVeil();
         from = resolved_.framebuffer;
+    } else if (samples_ == 0) {
+        glViewport(0, 0, w, h);  // the picture's, bound since the scene
+        DrawVeil();
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     ScissorToShown(false);  // the blit keeps to the scissor too
     glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+    if (veil_.texture) {  // a multisampled picture at the screen's size: over the screen
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        DrawVeil();
+    }
     // An older OpenGL may refuse to resolve or stretch into a screen of another pixel
     // format: the scene straight onto the screen from the next frame on, then.
     if (!presented_ && glGetError() != GL_NO_ERROR) {
@@ -907,6 +924,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
         state_.Viewport(0, 0, width, height);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawVeil();
         return;
     }
     const CameraView& camera = frame.cameras.back();
@@ -1004,6 +1022,7 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
         state_.Set(gl::GlState::kBlend, false);
     }
     DrawParticles(frame, camera, viewProjection, eye, textures);
+    if (!offscreen) DrawVeil();  // else over the picture Present puts on the screen
     state_.BindVertexArray(0);
     state_.UseProgram(0);
     state_.Set(gl::GlState::kDepthTest, false);
@@ -1014,6 +1033,32 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     state_.Set(gl::GlState::kScissor, false);
     state_.Forget();
+}
+
+void GlSceneRenderer::DrawVeil() {
+    if (!veil_.texture) return;
+    // Into whatever is bound, over its viewport and scissor (Present's passes set them).
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    // As the widgets blend: the alpha kept as a picture's over what is under it.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(veilProgram_.id());
+    glUniform2f(uVeilUv0_, veil_.uv0.x, veil_.uv0.y);
+    glUniform2f(uVeilUv1_, veil_.uv1.x, veil_.uv1.y);
+    glUniform4f(uVeilColour_, veil_.colour.r, veil_.colour.g, veil_.colour.b, veil_.colour.a);
+    glActiveTexture(GL_TEXTURE0 + kBaseUnit);
+    glBindTexture(GL_TEXTURE_2D, veil_.texture);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_BLEND);
+    state_.Forget();
+    veil_ = Veil{};  // one frame's
 }
 
 void GlSceneRenderer::Sweep() {

@@ -76,6 +76,18 @@ public:
     /// the scene hides across the screen's whole width (a banner): from the next Draw on,
     /// the scene is not drawn there.
     void SetHiddenRows(int top, int bottom) { hiddenTop_ = std::max(top, 0), hiddenBottom_ = std::max(bottom, 0); }
+    /// A see-through picture over the whole screen, under everything else the widgets
+    /// draw (a menu's tint over the site): `texture` (its picture as stored, tinted by
+    /// `colour`, 0..1 as the widgets' bytes give it) read from `uv0` at the screen's
+    /// top-left corner to `uv1` at its bottom-right, blended as the widgets blend. The
+    /// next Draw lays it over the scene's own picture before the picture is stretched,
+    /// over fewer pixels than the screen's, or onto the screen when there is no scene.
+    struct Veil {
+        unsigned texture = 0;  // 0: none
+        glm::vec2 uv0{0}, uv1{1};
+        glm::vec4 colour{1};
+    };
+    void SetVeil(const Veil& veil) { veil_ = veil; }
     void SetGroundDetail(GroundDetail detail) { groundDetail_ = detail; }
     GroundDetail groundDetail() const { return groundDetail_; }
     /// Draw calls of the last frame (shadow map and scene); what lies wholly outside the
@@ -300,6 +312,10 @@ private:
     bool fxaa_ = false;
     gl::GlProgram fxaaProgram_;
     int uFxaaTexel_ = -1;
+    gl::GlProgram veilProgram_;
+    int uVeilUv0_ = -1, uVeilUv1_ = -1, uVeilColour_ = -1;
+    Veil veil_;  // this frame's, until drawn
+    void DrawVeil();
     float scale_ = 1;
     Target offscreen_;  // the scene, multisampled and/or scaled
     Target resolved_;   // a multisampled scene resolved at its own size before stretching

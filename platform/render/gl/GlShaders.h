@@ -360,4 +360,25 @@ void main() {
 }
 )";
 
+// A picture over the whole target, tinted: one triangle, the picture read from uUv0 at
+// the top-left corner to uUv1 at the bottom-right, as the widgets draw an image.
+inline constexpr const char* kVeilVertex = R"(#version 330 core
+uniform vec2 uUv0;
+uniform vec2 uUv1;
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = mix(uUv0, uUv1, vec2(p.x, 1.0 - p.y));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kVeilFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+uniform vec4 uColour;
+out vec4 fragColor;
+void main() { fragColor = uColour * texture(uPicture, vUv); }
+)";
+
 }  // namespace gw::gl::shaders
