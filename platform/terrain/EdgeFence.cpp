@@ -11,6 +11,8 @@
 namespace gw {
 namespace {
 
+constexpr int kSpansPerPart = 8;  // 24 m of fence at the usual spacing
+
 // Appends a box `size` across centred on `centre`, turned `yaw` radians about y.
 void AddBox(Mesh& out, Vec3 centre, Vec3 size, float yaw) {
     const Mesh& cube = *Mesh::Primitive(PrimitiveType::Cube);
@@ -59,6 +61,9 @@ void EdgeFence::Start() {
         const Vec2 a = corners[k], dir = (corners[k + 1] - a) / side;
         const float yaw = std::atan2(dir.x, dir.y);
         for (int i = 0; i < spans; ++i) {
+            // A stretch of fence of its own every few spans: the renderer leaves out those
+            // out of view (the half behind the camera), as one mesh all round it cannot.
+            if (i % kSpansPerPart == 0) mesh_->parts.push_back({uint32_t(mesh_->indices.size()), 0});
             const Vec2 p = a + dir * (float(i) * span), q = p + dir * span, mid = (p + q) * 0.5f;
             const float base = floor(p.x, p.y);
             AddBox(*mesh_, {p.x, base + height * 0.55f - 0.2f, p.y},
@@ -82,6 +87,10 @@ void EdgeFence::Start() {
                 }
             }
         }
+    }
+    for (size_t k = 0; k < mesh_->parts.size(); ++k) {
+        const uint32_t end = k + 1 < mesh_->parts.size() ? mesh_->parts[k + 1].firstIndex : uint32_t(mesh_->indices.size());
+        mesh_->parts[k].indexCount = end - mesh_->parts[k].firstIndex;
     }
     mesh_->boundsMin = {-halfSize, -1, -halfSize};
     mesh_->boundsMax = {halfSize, 8, halfSize};

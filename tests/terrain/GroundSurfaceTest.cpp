@@ -217,6 +217,22 @@ TEST_F(GroundSurfaceTest, TheFenceStandsOnTheCrestOfTheBank) {
     }
     EXPECT_NEAR(reach, 28.75f, 0.2f) << "all round the site";
     EXPECT_GT(surface.HeightAt(28.75f, 3), 2.0f) << "up on the crest";
+    // In stretches that each keep to a short run of one side, so that those out of view
+    // can be left out, and that together hold every triangle once.
+    const Mesh& mesh = *fence.mesh();
+    ASSERT_GE(mesh.parts.size(), 4u);
+    uint32_t next = 0;
+    for (const Mesh::Part& part : mesh.parts) {
+        EXPECT_EQ(part.firstIndex, next);
+        Vec3 lo(1e9f), hi(-1e9f);
+        for (uint32_t i = part.firstIndex; i < part.firstIndex + part.indexCount; ++i) {
+            lo = glm::min(lo, mesh.positions[mesh.indices[i]]);
+            hi = glm::max(hi, mesh.positions[mesh.indices[i]]);
+        }
+        EXPECT_LT(std::max(hi.x - lo.x, hi.z - lo.z), 30.0f) << "a stretch reaches " << lo.x << ", " << lo.z << " to " << hi.x << ", " << hi.z;
+        next = part.firstIndex + part.indexCount;
+    }
+    EXPECT_EQ(next, mesh.indices.size());
 }
 
 TEST_F(GroundSurfaceTest, ATrackWithoutPointsIsOneErrorAndTheRestIsPainted) {
