@@ -17,6 +17,7 @@
 #include "platform/render/ClosedMesh.h"
 #include "platform/render/DrawKey.h"
 #include "platform/render/MeshLod.h"
+#include "platform/render/SkyOutline.h"
 #include "platform/render/gl/GlInfo.h"
 #include "platform/render/gl/GlShaders.h"
 #include "platform/render/gl/GlSkinning.h"
@@ -131,6 +132,7 @@ bool GlSceneRenderer::Init(std::string& error) {
     glUseProgram(particles_.id());
     glUniform1i(particles_.Uniform("uTexture"), kBaseUnit);
     uSkyInverse_ = sky_.Uniform("uInverseViewProjection");
+    uSkyCorners_ = sky_.Uniform("uCorners");
     uSkySun_ = sky_.Uniform("uSunShown");
     uBoxesViewProjection_ = boxes_.Uniform("uLightViewProjection");
     uBoxesModel_ = boxes_.Uniform("uModel");
@@ -901,14 +903,19 @@ void GlSceneRenderer::DrawParticles(const RenderFrame& frame, const CameraView& 
 
 void GlSceneRenderer::DrawSky(const CameraView& camera, const glm::mat4& viewProjection, const SunView& sun) {
     const glm::mat4 inverse = glm::inverse(viewProjection);
+    // Only where it may look other than the haze the picture was cleared to: a software
+    // renderer tests the depth of every pixel a triangle covers, sky or not.
+    const std::vector<glm::vec2> corners = SkyOutline(inverse, sun.towardsSun);
+    if (corners.empty()) return;
     state_.UseProgram(sky_.id());
+    glUniform2fv(uSkyCorners_, GLsizei(corners.size()), &corners[0].x);
     glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, &inverse[0][0]);
     skySky_.Set(sun, camera);
     const Color disc = glm::mix(Color(1), sun.color, 0.3f);
     glUniform3f(uSkySun_, disc.r, disc.g, disc.b);
     state_.DepthMask(false);
     state_.BindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, GLsizei(corners.size()));
     ++drawCalls_;
     state_.DepthMask(true);
 }

@@ -284,7 +284,7 @@ private:
     unsigned particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
     size_t particleRoom_ = 0;  // sprites the buffers hold
     std::vector<float> particleVertices_;
-    int uSkyInverse_ = -1, uSkySun_ = -1;
+    int uSkyInverse_ = -1, uSkySun_ = -1, uSkyCorners_ = -1;
     int uDepthLight_ = -1, uDepthModel_ = -1;
     unsigned emptyVao_ = 0;  // the sky's triangle needs no vertices
     unsigned blankNormal_ = 0;  // the textures' normal that bends nothing

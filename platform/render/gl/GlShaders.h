@@ -228,10 +228,11 @@ void main() {
 
 inline constexpr const char* kSkyVertex = R"(#version 330 core
 uniform mat4 uInverseViewProjection;
+uniform vec2 uCorners[5];  // the part of the screen the sky may show in (SkyOutline), a fan
 out vec3 vDirection;
 void main() {
-    // One triangle over the whole screen, at the far plane.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    // At the far plane.
+    vec2 p = uCorners[gl_VertexID];
     vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
     vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
     vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
