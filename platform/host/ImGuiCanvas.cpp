@@ -247,7 +247,7 @@ void ImGuiCanvas::DrawImage(ImDrawList& list, const GameObject& object, const Re
     const bool plain = !texture || pixels.oneColour;
     if (!plain) look = skin::PictureLook(look, pixels.opaque);
     skin::DrawQuad(list, r, plain ? ImTextureID{} : ToImTexture(texture), ImVec2(fill, 1),
-                   ToImColor(plain ? c * pixels.colour : c), look, state, io.DisplaySize.y);
+                   ToImColor(plain ? c * pixels.colour : c), look, state, io.DisplaySize.y, plain || pixels.opaque);
 }
 
 void ImGuiCanvas::DrawSlider(ImDrawList& list, const GameObject& object, const Rect& r) {

@@ -60,14 +60,31 @@ Look PictureLook(Look look, bool opaque) {
 }
 
 void DrawQuad(ImDrawList& list, const Rect& r, ImTextureID texture, ImVec2 uvMax, ImU32 colour, Look look,
-              State state, float screenHeight) {
+              State state, float screenHeight, bool opaquePicture) {
     const float rounding = Rounding(r, look, screenHeight);
     const float lift = look == Look::Plain ? 0 : std::max(2.0f, screenHeight * 0.005f);
     const float sink = state == State::Pressed ? lift * 0.6f : 0;  // a held control sits lower
     const ImVec2 p0(r.x, r.y + sink), p1(r.x + r.width * uvMax.x, r.yMax() + sink);
-    if (look != Look::Plain && state != State::Disabled)
-        list.AddRectFilled(ImVec2(p0.x + lift * 0.3f, p0.y + lift), ImVec2(p1.x + lift * 0.3f, p1.y + lift - sink), kShadow,
-                           rounding);
+    if (look != Look::Plain && state != State::Disabled) {
+        const ImVec2 s0(p0.x + lift * 0.3f, p0.y + lift), s1(p1.x + lift * 0.3f, p1.y + lift - sink);
+        const bool covered = (colour & IM_COL32_A_MASK) == IM_COL32_A_MASK && (!texture || opaquePicture);
+        if (covered && p1.x - p0.x > 4 * rounding + 4 && p1.y - p0.y > 4 * rounding + 4) {
+            // Under an opaque quad only its bottom and right edges' strips show, with the
+            // corners its rounding leaves: the shadow is filled there alone, not under it all.
+            // Whole pixels where the two strips meet (a clip rectangle is cut to whole pixels),
+            // and room to spare outside, where the shape's own edge ends the fill.
+            const float splitX = std::floor(p1.x - rounding - 1), splitY = std::floor(p1.y - rounding - 1);
+            const ImVec2 outer(std::ceil(s1.x) + 3, std::ceil(s1.y) + 3);
+            list.PushClipRect(ImVec2(std::floor(p0.x) - 1, splitY), outer, true);
+            list.AddRectFilled(s0, s1, kShadow, rounding);
+            list.PopClipRect();
+            list.PushClipRect(ImVec2(splitX, std::floor(p0.y) - 1), ImVec2(outer.x, splitY), true);
+            list.AddRectFilled(s0, s1, kShadow, rounding);
+            list.PopClipRect();
+        } else {
+            list.AddRectFilled(s0, s1, kShadow, rounding);
+        }
+    }
     if (texture) list.AddImageRounded(texture, p0, p1, ImVec2(0, 0), uvMax, colour, rounding);
     else list.AddRectFilled(p0, p1, colour, rounding);
     if (look != Look::Control) return;

@@ -73,9 +73,11 @@ Look LookOf(const Rect& r, float screenWidth, float screenHeight, bool control, 
 /// picture keeps its own outline (no rounding, no shadow), an opaque one is a Picture.
 Look PictureLook(Look look, bool opaque);
 
-/// Draws an image's quad: `texture` (0: a plain colour) over uv 0..uvMax, tinted `colour`.
+/// Draws an image's quad: `texture` (0: a plain colour) over uv 0..uvMax, tinted `colour`;
+/// `opaquePicture` when every pixel of the texture is opaque (its shadow then need not be
+/// filled where the quad covers it).
 void DrawQuad(ImDrawList& list, const Rect& r, ImTextureID texture, ImVec2 uvMax, ImU32 colour, Look look,
-              State state, float screenHeight);
+              State state, float screenHeight, bool opaquePicture);
 
 /// A steering wheel in `r` turned by `turn` (-1 full left .. 1 full right, 135 degrees each way).
 void DrawWheel(ImDrawList& list, const Rect& r, float turn, float alpha);

@@ -296,6 +296,27 @@ TEST_F(WindowTest, ASeeThroughPictureOverTheWholeScreenLooksAsWhenTheWidgetsDraw
     Object("Camera").SetActive(true);
 }
 
+// An opaque control's shadow is filled only where the control leaves it showing: along
+// its bottom and right edges, round its corners. The button must look as one a shade
+// short of opaque, whose shadow is filled all under it, at every pixel round it.
+TEST_F(WindowTest, AnOpaqueControlsShadowShowsAsWhenItIsFilledAllUnderIt) {
+    Image& image = *Object("Canvas/Open").GetComponent<Image>();
+    const Rect r = ScreenRectOf("Canvas/Open");
+    const Screenshot opaque = Shot();
+    image.color.a = 254.0f / 255.0f;
+    Frames(1);
+    const Screenshot underAll = Shot();
+    int worst = 0, wx = 0, wy = 0;
+    for (int y = int(r.y) - 12; y < int(r.yMax()) + 12; ++y)
+        for (int x = int(r.x) - 12; x < int(r.xMax()) + 12; ++x)
+            for (int k = 0; k < 3; ++k) {
+                const size_t i = (size_t(y) * size_t(opaque.width) + size_t(x)) * 4 + size_t(k);
+                if (const int d = std::abs(int(opaque.rgba[i]) - int(underAll.rgba[i])); d > worst) worst = d, wx = x, wy = y;
+            }
+    EXPECT_LE(worst, 2) << "at " << wx << ", " << wy << " (the button spans " << r.x << ".." << r.xMax() << ", " << r.y
+                        << ".." << r.yMax() << ")";
+}
+
 // A picture drawn much smaller than it is shows its smaller copies: a fine red and blue
 // checker at a tenth of its size is their average, purple, with no level left out.
 TEST_F(WindowTest, APictureDrawnSmallShowsTheAverageOfItsPixels) {
