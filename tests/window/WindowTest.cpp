@@ -81,6 +81,15 @@ protected:
         Log::SetEcho(true);
     }
 
+    // The window opened again with `settings` (sound and vsync off), the world on it.
+    void Reopen(WindowSettings settings) {
+        window.Detach();
+        settings.audio = false;
+        settings.vsync = false;
+        std::string error;
+        ASSERT_TRUE(window.Open(settings, error)) << error;
+        window.Attach(*world);
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) window.Frame(kFrame);
     }
@@ -258,15 +267,10 @@ TEST_F(WindowTest, ASeeThroughPictureOverTheWholeScreenLooksAsWhenTheWidgetsDraw
     for (const Case c : {Case{"stretched", 0.75f, AntiAliasing::Off, true}, Case{"smoothed", 0.75f, AntiAliasing::Fxaa, true},
                          Case{"full scale", 1.0f, AntiAliasing::Off, true}, Case{"no scene", 0.75f, AntiAliasing::Off, false}}) {
         SCOPED_TRACE(c.what);
-        window.Detach();
         WindowSettings settings;
-        settings.audio = false;
-        settings.vsync = false;
         settings.renderScale = c.scale;
         settings.antiAliasing = c.aa;
-        std::string error;
-        ASSERT_TRUE(window.Open(settings, error)) << error;
-        window.Attach(*world);
+        ASSERT_NO_FATAL_FAILURE(Reopen(settings));
         Object("Camera").SetActive(c.camera);
         under.SetActive(true);
         Frames(2);
@@ -349,15 +353,10 @@ TEST_F(WindowTest, OffScreenTheSceneIsDrawnAsOnScreen) {
     };
     for (const Case c : {Case{4, 1.0f}, Case{0, 0.5f}, Case{4, 0.7f}, Case{0, 0.25f}}) {
         SCOPED_TRACE("msaa " + std::to_string(c.msaa) + ", scale " + std::to_string(c.scale));
-        window.Detach();
         WindowSettings settings;
-        settings.audio = false;
-        settings.vsync = false;
         settings.msaa = c.msaa;
         settings.renderScale = c.scale;
-        std::string error;
-        ASSERT_TRUE(window.Open(settings, error)) << error;
-        window.Attach(*world);
+        ASSERT_NO_FATAL_FAILURE(Reopen(settings));
         Frames(2);
         check(Shot());
         if (c.msaa == 0) {

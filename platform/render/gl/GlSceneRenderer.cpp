@@ -358,14 +358,7 @@ void GlSceneRenderer::Present(int width, int height) {
         ScissorToShown(apart);
         glUseProgram(fxaaProgram_.id());
         glUniform2f(uFxaaTexel_, 1.0f / float(w), 1.0f / float(h));
-        glActiveTexture(GL_TEXTURE0 + kBaseUnit);
-        glBindTexture(GL_TEXTURE_2D, offscreen_.color);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++drawCalls_;
-        glBindVertexArray(0);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glUseProgram(0);
+        DrawOverTarget(offscreen_.color);
         DrawVeil();  // over the smoothed picture, or the screen
         if (!apart) {
             presented_ = true;
@@ -1042,6 +1035,17 @@ void GlSceneRenderer::Draw(const RenderFrame& frame, int width, int height, GlTe
     state_.Forget();
 }
 
+void GlSceneRenderer::DrawOverTarget(unsigned picture) {
+    glActiveTexture(GL_TEXTURE0 + kBaseUnit);
+    glBindTexture(GL_TEXTURE_2D, picture);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+}
+
 void GlSceneRenderer::DrawVeil() {
     if (!veil_.texture) return;
     // Into whatever is bound, over its viewport and scissor (Present's passes set them).
@@ -1054,14 +1058,7 @@ void GlSceneRenderer::DrawVeil() {
     glUniform2f(uVeilUv0_, veil_.uv0.x, veil_.uv0.y);
     glUniform2f(uVeilUv1_, veil_.uv1.x, veil_.uv1.y);
     glUniform4f(uVeilColour_, veil_.colour.r, veil_.colour.g, veil_.colour.b, veil_.colour.a);
-    glActiveTexture(GL_TEXTURE0 + kBaseUnit);
-    glBindTexture(GL_TEXTURE_2D, veil_.texture);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
-    glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glUseProgram(0);
+    DrawOverTarget(veil_.texture);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_BLEND);
     state_.Forget();

@@ -316,6 +316,9 @@ private:
     int uVeilUv0_ = -1, uVeilUv1_ = -1, uVeilColour_ = -1;
     Veil veil_;  // this frame's, until drawn
     void DrawVeil();
+    /// One triangle over the bound target with the program in use, `picture` on the base
+    /// unit (bypassing the state cache, as Present's passes do); leaves nothing bound.
+    void DrawOverTarget(unsigned picture);
     float scale_ = 1;
     Target offscreen_;  // the scene, multisampled and/or scaled
     Target resolved_;   // a multisampled scene resolved at its own size before stretching
