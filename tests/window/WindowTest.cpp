@@ -262,14 +262,20 @@ TEST_F(WindowTest, ASeeThroughPictureOverTheWholeScreenLooksAsWhenTheWidgetsDraw
         const char* what;
         float scale;
         AntiAliasing aa;
+        int msaa;
         bool camera;
     };
-    for (const Case c : {Case{"stretched", 0.75f, AntiAliasing::Off, true}, Case{"smoothed", 0.75f, AntiAliasing::Fxaa, true},
-                         Case{"full scale", 1.0f, AntiAliasing::Off, true}, Case{"no scene", 0.75f, AntiAliasing::Off, false}}) {
+    const Case cases[] = {
+        {"stretched", 0.75f, AntiAliasing::Off, 0, true},        {"smoothed", 0.75f, AntiAliasing::Fxaa, 0, true},
+        {"full scale", 1.0f, AntiAliasing::Off, 0, true},        {"multisampled", 0.75f, AntiAliasing::Off, 4, true},
+        {"multisampled, full scale", 1.0f, AntiAliasing::Off, 4, true}, {"no scene", 0.75f, AntiAliasing::Off, 0, false},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WindowSettings settings;
         settings.renderScale = c.scale;
-        settings.antiAliasing = c.aa;
+        if (c.msaa) settings.msaa = c.msaa;  // (an edge smoothing set wins over it)
+        else settings.antiAliasing = c.aa;
         ASSERT_NO_FATAL_FAILURE(Reopen(settings));
         Object("Camera").SetActive(c.camera);
         under.SetActive(true);
