@@ -112,8 +112,8 @@ bool GlSceneRenderer::Init(std::string& error) {
         !boxes_.Build("hidden test", kDepthVertex, kDepthFragment, error) ||
         !depth_.Build("shadow", kDepthVertex, kDepthFragment, error) ||
         !particles_.Build("particle", kParticleVertex, WithCommon(kParticleFragment), error) ||
-        !fxaaProgram_.Build("edge smoothing", kFxaaVertex, kFxaaFragment, error) ||
-        !veilProgram_.Build("veil", kVeilVertex, kVeilFragment, error))
+        !fxaaProgram_.Build("edge smoothing", kOverTargetVertex, kFxaaFragment, error) ||
+        !veilProgram_.Build("veil", kOverTargetVertex, kVeilFragment, error))
         return false;
     uVeilUv0_ = veilProgram_.Uniform("uUv0");
     uVeilUv1_ = veilProgram_.Uniform("uUv1");

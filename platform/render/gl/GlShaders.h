@@ -319,8 +319,10 @@ void main() {}
 // as they are stored, without filtering, which a software renderer does at a fraction of
 // the cost) or over a larger screen (stretched at the same time); uTexel is one texel of
 // the picture read.
-inline constexpr const char* kFxaaVertex = R"(#version 330 core
-out vec2 vUv;
+//
+// One triangle over the whole target: the edge smoothing's and the veil's.
+inline constexpr const char* kOverTargetVertex = R"(#version 330 core
+out vec2 vUv;  // 0..1 across the target, y up
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
@@ -361,25 +363,16 @@ void main() {
 }
 )";
 
-// A picture over the whole target, tinted: one triangle, the picture read from uUv0 at
-// the top-left corner to uUv1 at the bottom-right, as the widgets draw an image.
-inline constexpr const char* kVeilVertex = R"(#version 330 core
-uniform vec2 uUv0;
-uniform vec2 uUv1;
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = mix(uUv0, uUv1, vec2(p.x, 1.0 - p.y));
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
+// A picture over the whole target, tinted, drawn by kOverTargetVertex: the picture read
+// from uUv0 at the top-left corner to uUv1 at the bottom-right, as the widgets draw an image.
 inline constexpr const char* kVeilFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uPicture;
 uniform vec4 uColour;
+uniform vec2 uUv0;
+uniform vec2 uUv1;
 out vec4 fragColor;
-void main() { fragColor = uColour * texture(uPicture, vUv); }
+void main() { fragColor = uColour * texture(uPicture, mix(uUv0, uUv1, vec2(vUv.x, 1.0 - vUv.y))); }
 )";
 
 }  // namespace gw::gl::shaders
